@@ -16,10 +16,13 @@ bool g_failOn = false;
 bool g_failed = false;
 std::size_t g_sizeLimit = 0;
 std::size_t g_largestRefused = 0;
-/// While memory stays out, what the new handler gave back, less what has been taken of it since; freeing the rest
-/// gives nothing back, as a full memory that others take up again at once would.
+/// While memory stays out, what the rollback reserve gave back, less what has been taken of it since; freeing the rest
+/// gives nothing back, as a full memory that others take up again at once would. For the same reason the reserve,
+/// which the host takes again with the heap's own call that is not failed here, can be had only once until memory
+/// comes back: the system would have had no room to take it again.
 std::size_t g_givenBack = 0;
 std::size_t g_takenOfGivenBack = 0;
+bool g_reserveGivenBack = false;
 
 /// Once the counted attempt has failed, operator new asks the new handler and tries again, uncounted.
 void* allocate(std::size_t size, std::size_t alignment, bool again = false) {
@@ -49,19 +52,23 @@ void* allocate(std::size_t size, std::size_t alignment, bool again = false) {
     return posix_memalign(&memory, alignment, size ? size : 1) == 0 ? memory : nullptr;
 }
 
-/// As the standard operator new does: each refusal asks the new handler, which throws where nothing can be freed.
+/// As the host's operator new does: each refusal gives back the rollback reserve, while a rollback runs, or else asks
+/// the new handler, which throws where nothing can be freed.
 void* allocateOrThrow(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
     for (bool again = false;; again = true) {
         if (void* memory = allocate(size, alignment, again)) {
             return memory;
         }
-        const std::new_handler handler = std::get_new_handler();
-        if (!handler) {
-            throw std::bad_alloc();
+        const bool hadReserve = brelm::hasRollbackReserve();
+        if (!brelm::giveBackRollbackReserve()) {
+            const std::new_handler handler = std::get_new_handler();
+            if (!handler) {
+                throw std::bad_alloc();
+            }
+            handler();
         }
-        handler();
-        // The host's handler returns only once it has given its reserve back to the system.
-        if (g_failOn) {
+        if (g_failOn && hadReserve && !brelm::hasRollbackReserve() && !g_reserveGivenBack) {
+            g_reserveGivenBack = true;
             g_givenBack += brelm::kRollbackReserveBytes;
         }
     }
@@ -90,6 +97,7 @@ void failAt(std::size_t allocation) {
     g_failOn = false;
     g_givenBack = 0;
     g_takenOfGivenBack = 0;
+    g_reserveGivenBack = false;
     g_failAt = allocation == 0 ? 0 : g_counted + allocation;
 }
 

@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "addins/steel_model/SteelModel.h"
 #include "app/Analysis.h"
@@ -669,7 +671,8 @@ TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
 
 // A command refused for its own reason rolls back as the refusal leaves it, in a destructor, with nobody to take a
 // failure of the rollback's own: each allocation of the command fails in turn, those of its rollback too, once or with
-// the memory staying out from there on, and the document must be as it was, and usable.
+// the memory staying out from there on, and the document must be as it was, and usable. So too where the embedding
+// program has put a new handler of its own in place of the host's, one that throws at once.
 TEST_F(InjectedFaults, ARefusedCommandWhoseRollbackRunsOutOfMemoryLeavesTheDocumentAsItWas) {
     allowDebugWarning("");
     // The command moves a column and the beam on it, and regenerates, before the offset that it then gives the
@@ -692,25 +695,33 @@ TEST_F(InjectedFaults, ARefusedCommandWhoseRollbackRunsOutOfMemoryLeavesTheDocum
     EXPECT_THROW(refused.run(), ArgumentException);
     const std::size_t allocations = allocation_faults::counted();
     const Command move{"move the beam", [&] { project.move(beam, {0, 2, 0}); }};
-    for (const bool memoryStaysOut : {false, true}) {
+    const std::new_handler embeddersHandler = [] { throw std::bad_alloc(); };
+    for (const auto& [memoryStaysOut, handlerOfItsOwn] : {std::pair{false, false}, {true, false}, {false, true}}) {
         std::size_t rolledBackShort = 0;
         StateBefore series;
         bool reached = true;
         for (std::size_t allocation = 1; reached; ++allocation) {
+            std::new_handler hostsHandler = nullptr;
             const auto arm = [&] {
+                if (handlerOfItsOwn) {
+                    hostsHandler = std::set_new_handler(embeddersHandler);
+                }
                 memoryStaysOut ? allocation_faults::failFrom(allocation) : allocation_faults::failAt(allocation);
             };
             const auto disarm = [&] {
                 reached = allocation_faults::hasFailed();
                 allocation_faults::failAt(0);
+                if (handlerOfItsOwn) {
+                    std::set_new_handler(hostsHandler);
+                }
             };
             EXPECT_TRUE(failsWithoutTrace(refused, arm, disarm, &series))
                 << (memoryStaysOut ? "memory out from allocation " : "failing at allocation ") << allocation << " of "
-                << allocations;
+                << allocations << (handlerOfItsOwn ? " under a handler of the program's own" : "");
             // Still refused for its own reason: the allocation failed on the way back.
             rolledBackShort += reached && refusedItself;
         }
-        EXPECT_GT(rolledBackShort, 0u) << memoryStaysOut;
+        EXPECT_GT(rolledBackShort, 0u) << memoryStaysOut << handlerOfItsOwn;
         // The rollback that spent the reserve took it again as it ended.
         EXPECT_TRUE(hasRollbackReserve());
         // A following command, its undo and its redo.

@@ -2,6 +2,7 @@
 // code of the host is compiled beside these definitions and bound to them directly: a program that replaces them
 // again, as the fault tests do, then sees every allocation.
 #include "foundation/memory/BlockCache.h"
+#include "foundation/memory/RollbackReserve.h"
 
 #include <malloc.h>
 #include <pthread.h>
@@ -232,6 +233,9 @@ void* takeFromHeap(std::size_t size) {
         if (void* memory = std::malloc(size)) {
             askForLargePagesAfterTaking(memory, size);
             return memory;
+        }
+        if (giveBackRollbackReserve()) {
+            continue;
         }
         const std::new_handler handler = std::get_new_handler();
         if (!handler) {

@@ -14,11 +14,8 @@ thread_local int t_rollbacksRunning = 0;
 
 /// What operator new calls each time the system refuses it: it asks again once this returns.
 void answerRefusedAllocation() {
-    if (t_rollbacksRunning > 0) {
-        if (void* reserve = g_reserve.exchange(nullptr, std::memory_order_acq_rel)) {
-            std::free(reserve);
-            return;
-        }
+    if (giveBackRollbackReserve()) {
+        return;
     }
     if (g_previousHandler) {
         g_previousHandler();
@@ -44,6 +41,15 @@ RollbackRunning::~RollbackRunning() {
     if (--t_rollbacksRunning == 0) {
         keepRollbackReserve();
     }
+}
+
+bool giveBackRollbackReserve() noexcept {
+    if (t_rollbacksRunning == 0) {
+        return false;
+    }
+    void* reserve = g_reserve.exchange(nullptr, std::memory_order_acq_rel);
+    std::free(reserve);
+    return reserve != nullptr;
 }
 
 void keepRollbackReserve() noexcept {

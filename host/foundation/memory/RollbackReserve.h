@@ -28,6 +28,11 @@ public:
     RollbackRunning& operator=(const RollbackRunning&) = delete;
 };
 
+/// While a rollback runs on this thread, gives the reserve back to the system, if it is there, and tells whether it
+/// did, so that a refused allocation may be asked again. The host's operator new asks this before any new handler, so
+/// that a handler that the embedding program installs later, and that does not call the host's, cannot leave a rollback
+/// short. Allocates nothing.
+bool giveBackRollbackReserve() noexcept;
 /// Takes the reserve again if a rollback has spent it and the system now has the room; never fails.
 void keepRollbackReserve() noexcept;
 /// Whether the reserve is there to be spent.
