@@ -737,6 +737,34 @@ TEST_F(InjectedFaults, ARefusedCommandWhoseRollbackRunsOutOfMemoryLeavesTheDocum
     }
 }
 
+// A move whose regeneration fails unwinds the regeneration and rolls back, and an undo or a redo that fails once it has
+// exchanged the elements rolls that exchange back, with nobody to take a failure of the rollback's own: with the memory
+// staying out from each allocation in turn, the document must be as it was, and usable.
+TEST_F(InjectedFaults, AMoveItsUndoOrItsRedoThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
+    allowDebugWarning("");
+    Arr<Command> moves = commands();
+    std::ranges::move(undoAndRedo(), std::back_inserter(moves));
+    for (const Command& command : moves) {
+        if (!command.name.ends_with("move a grid") && !command.name.ends_with("move a column")) {
+            continue;
+        }
+        prepare(command);
+        allocation_faults::startCounting();
+        command.run();
+        const std::size_t allocations = allocation_faults::counted();
+        takeBack(command);
+        StateBefore series;
+        for (const std::size_t allocation : allocationTries(command, allocations)) {
+            EXPECT_TRUE(failsWithoutTrace(
+                command, [&] { allocation_faults::failFrom(allocation); }, [] { allocation_faults::failAt(0); },
+                &series))
+                << command.name << " with memory out from allocation " << allocation << " of " << allocations;
+        }
+        EXPECT_TRUE(stillWorks(command)) << command.name;
+        tidy(command);
+    }
+}
+
 // Finishing commits the mode's transaction and then its group, which must then be unable to fail; cancelling commits
 // its transaction and then rolls the group back, which leaves the mode on, with its group, where it fails. Every
 // allocation of each is tried.
