@@ -602,5 +602,55 @@ TEST_F(Chains, ABeamOverASlabOfAFieldLetsGoOfTheFieldsLeaderWhenTheSlabOrItsMode
     }
 }
 
+TEST_F(Chains, ASlabThatLeavesItsFieldAndThenGoesIsNoNeighbourOfWhatStayed) {
+    // The last slab of a field leaves it, by a move or by losing an edge of its sketch, whose error is resolved; then
+    // it goes, and no member of the field may name its model still.
+    struct Case {
+        const char* name;
+        std::function<void(ElementId slab)> leave;
+    };
+    const Case cases[] = {
+        {"moved up and away",
+         [&](ElementId f3) {
+             project.move(f3, {0, 50, 3});
+         }},
+        {"an edge removed from its sketch",
+         [&](ElementId f3) {
+             const ElementId edge = edgeAlong(f3, 0);
+             const FailureResolver before =
+                 doc().getFailureLog().setResolver([](const FailureMessage&) { return true; });
+             try {
+                 editSketch(project, f3, [&](SketchEditor& sketch) { sketch.removeCurve(edge); });
+             } catch (const std::exception&) {
+             }
+             doc().getFailureLog().setResolver(before);
+         }},
+    };
+    double y = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const ElementId f1 = slab({0, y, 10}, {10, y + 10, 10});
+        const ElementId f2 = slab({10, y, 10}, {20, y + 10, 10});
+        const ElementId f3 = slab({20, y, 10}, {30, y + 10, 10});
+        y += 100;
+        ASSERT_EQ(chainOf(f3), chainOf(f1));
+        const ElementId gone = modelId(f3);
+        test.leave(f3);
+        if (project.contains(f3)) {
+            project.remove(f3);
+        }
+        ASSERT_FALSE(project.contains(gone));
+        for (const int id : tracker().getChainsByType(AnalyticalChainType::Slab)) {
+            const AnalyticalChain& chain = *tracker().getChain(id);
+            for (const ElementId member : chain.getMemberIds()) {
+                IdSet neighbors;
+                chain.getNeighborIds(member, neighbors);
+                EXPECT_FALSE(neighbors.contains(gone)) << member;
+            }
+        }
+        EXPECT_EQ(chainOf(f2), chainOf(f1));
+    }
+}
+
 }  // namespace
 }  // namespace trabeon
