@@ -607,6 +607,24 @@ protected:
         return state;
     }
 
+    /// Fails the command at each allocation that `allocationTries` picks, armed by `fail` with the allocation's
+    /// number, and then runs it once more with nothing failing. `what` says in a failure how the memory ran out.
+    void failEachAllocation(const Command& command, const std::function<void(std::size_t)>& fail, const char* what) {
+        prepare(command);
+        allocation_faults::startCounting();
+        command.run();
+        const std::size_t allocations = allocation_faults::counted();
+        takeBack(command);
+        StateBefore series;
+        for (const std::size_t allocation : allocationTries(command, allocations)) {
+            EXPECT_TRUE(failsWithoutTrace(
+                command, [&] { fail(allocation); }, [] { allocation_faults::failAt(0); }, &series))
+                << command.name << " " << what << " " << allocation << " of " << allocations;
+        }
+        EXPECT_TRUE(stillWorks(command)) << command.name;
+        tidy(command);
+    }
+
     /// The command still works, and undoing it gives the state before.
     testing::AssertionResult stillWorks(const Command& command) {
         const DocumentSnapshot before(doc());
@@ -653,19 +671,7 @@ TEST_F(InjectedFaults, AThrowFromAStepACallbackOrAnObserverLeavesTheDocumentAsIt
 TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
     allowDebugWarning("");
     for (const Command& command : commandsAndUndo()) {
-        prepare(command);
-        allocation_faults::startCounting();
-        command.run();
-        const std::size_t allocations = allocation_faults::counted();
-        takeBack(command);
-        StateBefore series;
-        for (const std::size_t allocation : allocationTries(command, allocations)) {
-            EXPECT_TRUE(failsWithoutTrace(
-                command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }, &series))
-                << command.name << " failing at allocation " << allocation << " of " << allocations;
-        }
-        EXPECT_TRUE(stillWorks(command)) << command.name;
-        tidy(command);
+        failEachAllocation(command, allocation_faults::failAt, "failing at allocation");
     }
 }
 
@@ -748,20 +754,7 @@ TEST_F(InjectedFaults, AMoveItsUndoOrItsRedoThatRunsOutOfMemoryLeavesTheDocument
         if (!command.name.ends_with("move a grid") && !command.name.ends_with("move a column")) {
             continue;
         }
-        prepare(command);
-        allocation_faults::startCounting();
-        command.run();
-        const std::size_t allocations = allocation_faults::counted();
-        takeBack(command);
-        StateBefore series;
-        for (const std::size_t allocation : allocationTries(command, allocations)) {
-            EXPECT_TRUE(failsWithoutTrace(
-                command, [&] { allocation_faults::failFrom(allocation); }, [] { allocation_faults::failAt(0); },
-                &series))
-                << command.name << " with memory out from allocation " << allocation << " of " << allocations;
-        }
-        EXPECT_TRUE(stillWorks(command)) << command.name;
-        tidy(command);
+        failEachAllocation(command, allocation_faults::failFrom, "with memory out from allocation");
     }
 }
 
