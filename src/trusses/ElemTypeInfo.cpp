@@ -66,6 +66,12 @@ bool ElemTypeInfo::hasChanged() const {
 }
 
 void ElemTypeInfo::clearOldValues() {
+    if (!m_oldParamSet && !m_oldSymbolId.isValid()) {
+        return;
+    }
+    // The old values are stored with the truss, so undo must keep them, also when the update after the clearing
+    // changes nothing and the step reports that it did nothing.
+    preTouchElement();
     m_oldParamSet.reset();
     m_oldSymbolId = kInvalidId;
 }

@@ -37,6 +37,7 @@ public:
     void removeParamInt(ElementId paramId);
     /// Whether the type or a value really differs from what it was before the first change since `clearOldValues`.
     bool hasChanged() const;
+    /// Pre-touches when there are old values to clear.
     void clearOldValues();
 
     /// Gives one member the value, unless it no longer holds the old one (then the user chose its own) or `force`.

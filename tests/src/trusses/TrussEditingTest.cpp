@@ -32,6 +32,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Resources.h"
 #include "src/trusses/TrussTest.h"
+#include "support/FailingSteps.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussEndControl.h"
 
@@ -232,6 +233,34 @@ TEST_F(TrussEditing, AnotherTypeChangesTheMembersTypesAndKeepsTheirIds) {
         if (id != top) {
             EXPECT_NE(project.get<FamilyInstance>(id).getTypeId(), otherChordType);
         }
+    }
+}
+
+// A new chord type in the truss's type leaves the chord type from before it with the truss, for the members that still
+// hold it. The next new chord type replaces that; undone, or refused because an observer throws, it leaves the truss
+// with the one from the change before.
+TEST_F(TrussEditing, AChordTypeChangeUndoneOrRefusedLeavesTheTrussAsItWas) {
+    project.set(trussType, ParamId::trussTopChordFramingType, otherChordType);
+    const DocumentSnapshot changed(doc());
+    const auto changeBack = [&] { project.set(trussType, ParamId::trussTopChordFramingType, chordType); };
+    const std::size_t places = placesMet(FaultSite::eventObserver, changeBack);
+    ASSERT_GT(places, 0u);
+    project.undo();
+    EXPECT_TRUE(changed.matches(doc()));
+    for (std::size_t place = 1; place <= places; ++place) {
+        std::size_t met = 0;
+        setFaultHandler([&](FaultSite reached) { return reached == FaultSite::eventObserver && ++met == place; });
+        bool refused = false;
+        try {
+            changeBack();
+        } catch (const InternalException&) {
+            refused = true;
+        }
+        setFaultHandler({});
+        if (!refused) {
+            project.undo();
+        }
+        EXPECT_TRUE(changed.matches(doc())) << "observer " << place << (refused ? " refused it" : " let it through");
     }
 }
 
