@@ -652,5 +652,32 @@ TEST_F(Chains, ASlabThatLeavesItsFieldAndThenGoesIsNoNeighbourOfWhatStayed) {
     }
 }
 
+TEST_F(Chains, ASlabThatLosesItsOutlineAndGoesIsNoNeighbourOfWhatStayed) {
+    // Five slabs in a row; the middle one loses an edge of its sketch, and the error's resolution deletes it. Without
+    // an outline its model has no box: it leaves the field and can enter no chain, and then it goes, with no member
+    // naming it still.
+    Arr<ElementId> slabs;
+    for (int i = 0; i < 5; ++i) {
+        slabs.push_back(slab({10.0 * i, 0, 10}, {10.0 * (i + 1), 10, 10}));
+    }
+    ASSERT_EQ(chainOf(slabs[0]), chainOf(slabs[4]));
+    const ElementId middle = slabs[2];
+    const ElementId gone = modelId(middle);
+    const ElementId edge = edgeAlong(middle, 0);
+    const FailureResolver before = doc().getFailureLog().setResolver([](const FailureMessage&) { return true; });
+    editSketch(project, middle, [&](SketchEditor& sketch) { sketch.removeCurve(edge); });
+    doc().getFailureLog().setResolver(before);
+    ASSERT_FALSE(project.contains(gone));
+
+    for (const int id : tracker().getChainsByType(AnalyticalChainType::Slab)) {
+        const AnalyticalChain& chain = *tracker().getChain(id);
+        for (const ElementId member : chain.getMemberIds()) {
+            IdSet neighbors;
+            chain.getNeighborIds(member, neighbors);
+            EXPECT_FALSE(neighbors.contains(gone)) << member;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace trabeon
