@@ -279,13 +279,14 @@ Err AnalyticalAutofixTracker::processAutofixChain(AnalyticalChainHelper& helper,
             reported.insert(id);
         }
     }
+    // A member that cannot enter a chain, as one that has no box, has still left its old chain: that chain is split
+    // first, so that members which touched only through it do not keep one leader.
+    Err entered = Err::NothingToDo;
     if (getChainId(id) < 0) {
-        const Err err = processAutofixChainEnter(helper, id, reported);
-        if (err != Err::Ok && err != Err::NothingToDo) {
-            return err;
-        }
-        changed |= err == Err::Ok;
+        entered = processAutofixChainEnter(helper, id, reported);
+        changed |= entered == Err::Ok;
     }
+    const bool enterFailed = entered != Err::Ok && entered != Err::NothingToDo;
     // The member's neighbours in its chain, while nothing has changed the chain since they were found.
     std::optional<IdSet> touching;
     if (before >= 0 && getChain(before)) {
@@ -302,11 +303,14 @@ Err AnalyticalAutofixTracker::processAutofixChain(AnalyticalChainHelper& helper,
             split = processAutofixChainSplit(helper, id, before, formerNeighbors, reported);
         }
         if (split != Err::Ok && split != Err::NothingToDo) {
-            return split;
+            return enterFailed ? entered : split;
         }
         changed |= split == Err::Ok;
     } else if (before >= 0) {
         changed = true;
+    }
+    if (enterFailed) {
+        return entered;
     }
     if (getChainId(id) >= 0) {
         const Err err = processAutofixChainMerge(helper, id, reported);

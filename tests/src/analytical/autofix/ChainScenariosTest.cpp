@@ -652,10 +652,10 @@ TEST_F(Chains, ASlabThatLeavesItsFieldAndThenGoesIsNoNeighbourOfWhatStayed) {
     }
 }
 
-TEST_F(Chains, ASlabThatLosesItsOutlineAndGoesIsNoNeighbourOfWhatStayed) {
+TEST_F(Chains, ASlabThatLosesItsOutlineAndGoesSplitsItsFieldWhereItHeldItTogether) {
     // Five slabs in a row; the middle one loses an edge of its sketch, and the error's resolution deletes it. Without
-    // an outline its model has no box: it leaves the field and can enter no chain, and then it goes, with no member
-    // naming it still.
+    // an outline its model has no box: it leaves the field and can enter no chain, and the field falls apart into the
+    // two slabs on either side of it, with no member naming the model that went.
     Arr<ElementId> slabs;
     for (int i = 0; i < 5; ++i) {
         slabs.push_back(slab({10.0 * i, 0, 10}, {10.0 * (i + 1), 10, 10}));
@@ -669,6 +669,12 @@ TEST_F(Chains, ASlabThatLosesItsOutlineAndGoesIsNoNeighbourOfWhatStayed) {
     doc().getFailureLog().setResolver(before);
     ASSERT_FALSE(project.contains(gone));
 
+    EXPECT_GE(chainOf(slabs[0]), 0);
+    EXPECT_EQ(chainOf(slabs[1]), chainOf(slabs[0]));
+    EXPECT_GE(chainOf(slabs[3]), 0);
+    EXPECT_EQ(chainOf(slabs[4]), chainOf(slabs[3]));
+    EXPECT_NE(chainOf(slabs[3]), chainOf(slabs[0]));
+    EXPECT_EQ(tracker().getChainsByType(AnalyticalChainType::Slab).size(), 2u);
     for (const int id : tracker().getChainsByType(AnalyticalChainType::Slab)) {
         const AnalyticalChain& chain = *tracker().getChain(id);
         for (const ElementId member : chain.getMemberIds()) {
