@@ -392,8 +392,13 @@ RandomEditor::Outcome RandomEditor::step() {
     // Every command leaves the edit mode that it started, and a transaction group lives no longer than its mode.
     const ScopeGuard groupLeftOpen([&] {
         const ADocument& doc = m_project.document();
-        if (m_fault.empty() && doc.getUndoMgr().inGroup() && !EditModeMgr::getActive(doc)) {
+        const EditModeMgr* on = EditModeMgr::getActive(doc);
+        if (m_fault.empty() && doc.getUndoMgr().inGroup() && !on) {
             m_fault = "a transaction group stays open with no edit mode on";
+        }
+        // Every later command would join the mode's group, which undo would not get back from.
+        if (m_fault.empty() && on) {
+            m_fault = formatString("the edit mode of %s stays on", on->getRuntimeClass().name());
         }
     });
     try {

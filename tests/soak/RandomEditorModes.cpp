@@ -45,16 +45,15 @@ ElementId RandomEditor::activePlan() {
 }
 
 void RandomEditor::leaveMode(const std::function<bool()>& inMode, const std::function<void()>& leave) {
-    if (!inMode()) {
-        return;
-    }
-    try {
-        leave();
-    } catch (...) {
-        if (!inMode()) {
-            throw;
+    // A leave that fails throws, or answers that it failed, and the mode is then on still.
+    for (int tries = 0; tries < 2 && inMode(); ++tries) {
+        try {
+            leave();
+        } catch (...) {
+            if (!inMode() || tries == 1) {
+                throw;
+            }
         }
-        leave();
     }
 }
 

@@ -273,6 +273,8 @@ void RandomEditor::customConnectionCommand() {
     if (started != Err::Ok) {
         return;
     }
+    const auto inMode = [&] { return editingCustomConnection(m_project); };
+    const auto cancel = [&] { cancelCustomConnection(m_project); };
     try {
         for (int changes = number(0, 2); changes > 0; --changes) {
             const InputMemberId component(chance(0.5) ? someMember() : someConnection(), InputMemberId::kWholeElement);
@@ -284,7 +286,7 @@ void RandomEditor::customConnectionCommand() {
                 removeCustomConnectionComponents(m_project, {component});
             }
             if (chance(0.25)) {
-                undoInsideMode([&] { return editingCustomConnection(m_project); });
+                undoInsideMode(inMode);
             }
         }
         const bool confirmed = chance(0.8);
@@ -292,14 +294,16 @@ void RandomEditor::customConnectionCommand() {
             log(formatString("finishCustomConnection(confirmed %d)", confirmed));
             finishCustomConnection(m_project, [&](const AString&) { return confirmed; });
         }
+        if (inMode()) {
+            log("cancelCustomConnection");
+            cancel();
+        }
     } catch (...) {
-        leaveMode([&] { return editingCustomConnection(m_project); }, [&] { cancelCustomConnection(m_project); });
+        leaveMode(inMode, cancel);
         throw;
     }
-    if (editingCustomConnection(m_project)) {
-        log("cancelCustomConnection");
-        cancelCustomConnection(m_project);
-    }
+    // A cancel that answers that it failed keeps the mode on, as one that throws does.
+    leaveMode(inMode, cancel);
 }
 
 void RandomEditor::steelPartCommand() {
