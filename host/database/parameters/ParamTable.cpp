@@ -22,9 +22,29 @@ ParamTableInit::ParamTableInit(void (*fill)(ParamTable&)) {
 
 const ParamTable& ParamTable::get() {
     static ParamTable table;
-    for (const auto fill : std::exchange(pendingParamTables(), {}))
-        fill(table);
+    // A registration is done only once it has filled in all of its definitions. One that runs out of memory takes its
+    // part out again and stays pending, with those after it, for the next lookup to fill in.
+    Arr<void (*)(ParamTable&)>& pending = pendingParamTables();
+    while (!pending.empty()) {
+        table.fillWhole(pending.front());
+        pending.erase(pending.begin());
+    }
     return table;
+}
+
+void ParamTable::fillWhole(void (*fill)(ParamTable&)) {
+    const std::size_t before = m_defs.size();
+    try {
+        fill(*this);
+    } catch (...) {
+        while (m_defs.size() > before) {
+            const auto found = m_byId.find(m_defs.back()->getId());
+            if (found != m_byId.end() && found->second == m_defs.back().get())
+                m_byId.erase(found);
+            m_defs.pop_back();
+        }
+        throw;
+    }
 }
 
 const ParamDef* ParamTable::findParamDef(ElementId paramId) const {
@@ -33,9 +53,11 @@ const ParamDef* ParamTable::findParamDef(ElementId paramId) const {
 }
 
 ParamDef& ParamTable::addParam(Owner<ParamDef> def) {
-    if (!m_byId.emplace(def->getId(), def.get()).second)
-        dbgWarn("Parameter " + std::to_string(def->getId().value()) + " is defined twice");
-    return *m_defs.emplace_back(std::move(def));
+    // Kept first, so that the index never points at a definition that failed to be kept.
+    ParamDef& added = *m_defs.emplace_back(std::move(def));
+    if (!m_byId.emplace(added.getId(), &added).second)
+        dbgWarn("Parameter " + std::to_string(added.getId().value()) + " is defined twice");
+    return added;
 }
 
 ParamDef& ParamTable::addCombo(ElementId paramId, Arr<ParamDefComboStatic::Choice> choices) {

@@ -30,6 +30,9 @@ public:
     ParamDef& addCombo(ElementId paramId, Arr<ParamDefComboStatic::Choice> choices);
 
 private:
+    /// Runs one registration; when it throws, the definitions that it added are taken out again.
+    void fillWhole(void (*fill)(ParamTable&));
+
     OwnerArr<ParamDef> m_defs;
     Map<ElementId, const ParamDef*> m_byId;
 };
