@@ -97,11 +97,18 @@ void ElemTypeInfo::addDeletionParents(DeletionParents& parents) const {
     parents.addWatched(m_oldSymbolId);
 }
 
+// The deletion does not pre-touch the elements that it tells, and the old member type may be all that is deleted.
 void ElemTypeInfo::updateForDeletion(const UpdateForDeletionArgs& args) {
-    if (m_symbolId.isValid() && args.isDeleted(m_symbolId)) {
+    const bool symbolGoes = m_symbolId.isValid() && args.isDeleted(m_symbolId);
+    const bool oldSymbolGoes = m_oldSymbolId.isValid() && args.isDeleted(m_oldSymbolId);
+    if (!symbolGoes && !oldSymbolGoes) {
+        return;
+    }
+    preTouchElement();
+    if (symbolGoes) {
         m_symbolId = kInvalidId;
     }
-    if (m_oldSymbolId.isValid() && args.isDeleted(m_oldSymbolId)) {
+    if (oldSymbolGoes) {
         m_oldSymbolId = kInvalidId;
     }
 }

@@ -264,6 +264,20 @@ TEST_F(TrussEditing, AChordTypeChangeUndoneOrRefusedLeavesTheTrussAsItWas) {
     }
 }
 
+// The chord type from before the last change is kept with the truss while no member holds it any more; deleting that
+// type lets go of it, and undoing the deletion gives it back.
+TEST_F(TrussEditing, DeletingTheChordTypeFromBeforeTheLastChangeIsUndoneWithTheTruss) {
+    const ElementId thirdChordType = addRectangularType(project, MemberKind::Framing, 0.5, 3);
+    project.set(trussType, ParamId::trussTopChordFramingType, otherChordType);
+    project.set(trussType, ParamId::trussTopChordFramingType, thirdChordType);
+    ASSERT_EQ(theTruss().getTypeInfo(ElementTypeKey::TopChord)->getOldSymbolId(), otherChordType);
+    const DocumentSnapshot changed(doc());
+    project.remove(otherChordType);
+    EXPECT_FALSE(theTruss().getTypeInfo(ElementTypeKey::TopChord)->getOldSymbolId().isValid());
+    project.undo();
+    EXPECT_TRUE(changed.matches(doc()));
+}
+
 TEST_F(TrussEditing, TheEngineeringTypesOfferedAreThoseOfTrussesOfTheEditedTrussesType) {
     const ElementId second = addType(project, familyOf(project, trussType), "Second", {});
     const ElementId sameType = placeTruss(project, trussType, ground, {0, 10, 0}, {20, 10, 0});
