@@ -437,14 +437,6 @@ void AnalyticalAutofixTracker::removeDeletedElementsFromTracker(const IdSet& del
     for (const ElementId id : members) {
         m_chainTagMap.erase(id);
     }
-    // An element that left its chain is still a neighbour of the members it touched there.
-    for (int chainId = 0; chainId < static_cast<int>(m_oaChains.size()); ++chainId) {
-        const AnalyticalChain* chain = getChain(chainId);
-        if (!chainIds.contains(chainId) && chain && chain->namesDeletedNeighbor(isDeleted)) {
-            pretouch.pretouch();
-            getChainFW(chainId)->removeDeletedNeighbors(isDeleted);
-        }
-    }
 }
 
 void AnalyticalAutofixTracker::addDeletionParents(DeletionParents& parents) const {

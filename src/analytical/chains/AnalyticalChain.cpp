@@ -299,22 +299,6 @@ void AnalyticalChain::clearChain(AnalyticalSupportTracker& tracker) {
     m_leaderId = kInvalidId;
 }
 
-bool AnalyticalChain::namesDeletedNeighbor(const IdPredicate& isDeleted) const {
-    return std::ranges::any_of(
-        m_chainMap, [&](const auto& entry) { return std::ranges::any_of(entry.second.m_neighborIds, isDeleted); });
-}
-
-void AnalyticalChain::removeDeletedNeighbors(const IdPredicate& isDeleted) {
-    for (const ElementId id : getMemberIds()) {
-        const InStep inStep = indexesInStep();
-        const AnalyticalChainInfo* info = getChainInfo(id);
-        if (info && std::ranges::any_of(info->m_neighborIds, isDeleted)) {
-            std::erase_if(getChainInfoFW(id)->m_neighborIds, isDeleted);
-        }
-        keepIndexesInStep(inStep);
-    }
-}
-
 void AnalyticalChain::removeDeletedElements(const IdPredicate& isDeleted) {
     for (const ElementId id : getMemberIds()) {
         const InStep inStep = indexesInStep();

@@ -129,11 +129,6 @@ public:
     /// Drops the members that are deleted, and the deleted ones from the neighbours of the others. No new leader is
     /// chosen.
     void removeDeletedElements(const IdPredicate& isDeleted);
-    /// Whether a member names a deleted element among its neighbours. A member that left the chain stays in the
-    /// neighbours of those it touched, so a chain can name a deleted element that was no member of it any more.
-    bool namesDeletedNeighbor(const IdPredicate& isDeleted) const;
-    /// Drops the deleted elements from the neighbours of every member.
-    void removeDeletedNeighbors(const IdPredicate& isDeleted);
     void upgradePhysicalToAnalyticalIds(const ADocument& doc, Map<ElementId, ElementId>& cache);
     /// Puts in order the neighbours that a damaged file, or a copy that gave new ids, left out of order.
     void rebind(Rebind cause) override;
