@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "foundation/memory/RollbackReserve.h"
 
@@ -14,6 +15,7 @@ std::size_t g_counted = 0;
 std::size_t g_failAt = 0;
 bool g_failOn = false;
 bool g_failed = false;
+bool g_paused = false;
 std::size_t g_sizeLimit = 0;
 std::size_t g_largestRefused = 0;
 /// While memory stays out, what the rollback reserve gave back, less what has been taken of it since; freeing the rest
@@ -26,17 +28,18 @@ bool g_reserveGivenBack = false;
 
 /// Once the counted attempt has failed, operator new asks the new handler and tries again, uncounted.
 void* allocate(std::size_t size, std::size_t alignment, bool again = false) {
-    if (!again) {
+    if (!again && !g_paused) {
         ++g_counted;
     }
-    if (g_failAt != 0 && g_failOn && g_counted >= g_failAt) {
+    const bool failing = g_failAt != 0 && !g_paused;
+    if (failing && g_failOn && g_counted >= g_failAt) {
         if (g_givenBack < size) {
             g_failed = true;
             return nullptr;
         }
         g_givenBack -= size;
         g_takenOfGivenBack += size;
-    } else if (!again && g_failAt != 0 && g_counted == g_failAt) {
+    } else if (failing && !again && g_counted == g_failAt) {
         g_failAt = 0;
         g_failed = true;
         return nullptr;
@@ -104,6 +107,12 @@ void failAt(std::size_t allocation) {
 void failFrom(std::size_t allocation) {
     failAt(allocation);
     g_failOn = true;
+}
+
+Paused::Paused() : m_wasPaused(std::exchange(g_paused, true)) {}
+
+Paused::~Paused() {
+    g_paused = m_wasPaused;
 }
 
 bool hasFailed() {

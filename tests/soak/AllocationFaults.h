@@ -20,6 +20,20 @@ void failFrom(std::size_t allocation);
 std::size_t takenOfGivenBack();
 /// Whether the one asked for has failed.
 bool hasFailed();
+/// While one lives, the allocations are neither counted nor failed, so that the one set to fail is as far away after
+/// it as before: for what a test does between the steps of a command, such as checking the document or taking its
+/// state, which is none of the command's.
+class Paused {
+public:
+    Paused();
+    ~Paused();
+    Paused(const Paused&) = delete;
+    Paused& operator=(const Paused&) = delete;
+
+private:
+    bool m_wasPaused;
+};
+
 /// Refuses any larger allocation, and remembers the largest that was asked for; 0 refuses none.
 void limitSize(std::size_t bytes);
 std::size_t largestRefused();

@@ -292,15 +292,20 @@ protected:
         };
         const auto goOn = [&](const std::function<void()>& going) {
             stopWatching();
-            going();
+            // A refused one goes on with the document that there is, which is watched as well.
+            try {
+                going();
+            } catch (...) {
+                m_watch.emplace(doc());
+                throw;
+            }
             m_watch.emplace(doc());
         };
         const ScopeGuard stopWatchingAtTheEnd(stopWatching);
         goOn([] {});
         RandomEditor editor(
             app, project, seed,
-            {.reopen = [&] { goOn([&] { reopen(); }); },
-             .replace = [&](Project next) { goOn([&] { continueWith(std::move(next)); }); },
+            {.replace = [&](Project next) { goOn([&] { continueWith(std::move(next)); }); },
              .forgetHistory =
                  [&](const std::function<void()>& forgetting) { goOn([&] { forgetHistory(forgetting); }); }});
         raising = &editor;

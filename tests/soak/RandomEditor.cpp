@@ -39,6 +39,7 @@
 #include "column_schedule/DBViewGraphSchedColumn.h"
 #include "database/ElementType.h"
 #include "database/failures/FailureLog.h"
+#include "database/files/DocumentFile.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/records/EditModeMgr.h"
@@ -944,7 +945,7 @@ void RandomEditor::saveCommand() {
 
 void RandomEditor::openCommand() {
     log("save and open");
-    m_holder.reopen();
+    replaceProject(Project(openDocumentFromBytes(saveDocumentToBytes(m_project.document()))));
 }
 
 void RandomEditor::cutWithPlaneCommand() {

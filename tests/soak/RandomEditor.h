@@ -23,8 +23,6 @@ public:
 
     /// What the editor asks of whoever holds the project.
     struct Holder {
-        /// Saves and opens the project, which it replaces.
-        std::function<void()> reopen;
         /// Goes on with another project in place of this one.
         std::function<void(Project)> replace;
         /// Runs commands that forget the undo history: undoing and redoing all must reach what stood before them, and
@@ -119,6 +117,8 @@ private:
     void undoInsideMode(const std::function<bool()>& inMode);
     /// Runs commands that forget the undo history, after whoever holds the project has checked it.
     void forgetHistory(const std::function<void()>& forgetting);
+    /// Goes on with another project, once whoever holds the project has checked this one.
+    void replaceProject(Project next);
     /// The document, and the dependency record that regeneration keeps of it.
     struct Kept {
         DocumentSnapshot document;

@@ -1,5 +1,6 @@
 // The random editor's commands on whole documents: forgetting the undo history, sharing the project through a central
 // model that another user works on too, and building members in a family document that the project then takes in.
+#include <optional>
 #include <utility>
 
 #include "app/CommandFailed.h"
@@ -15,6 +16,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FaultInjection.h"
 #include "foundation/ScopeGuard.h"
+#include "soak/AllocationFaults.h"
 #include "soak/CommandText.h"
 #include "soak/RandomEditor.h"
 #include "soak/SoundnessChecks.h"
@@ -56,18 +58,38 @@ AString familyDocumentFault(Project& family, const DocumentSnapshot& first) {
 }  // namespace
 
 void RandomEditor::forgetHistory(const std::function<void()>& forgetting) {
-    // What is checked before the history goes is checked whole, with no step made to fail; the commands themselves
-    // may fail as any other.
+    // What the holder checks before the history goes, and the state that it takes after, are done whole, with no step
+    // or allocation made to fail: a failure there would have the next commands compared with a state that the project
+    // never had. The commands themselves may fail as any other.
     FaultHandler armed = setFaultHandler({});
     const ScopeGuard rearm([&] {
         if (armed) {
             setFaultHandler(armed);
         }
     });
+    std::optional<allocation_faults::Paused> paused(std::in_place);
     m_holder.forgetHistory([&] {
         setFaultHandler(std::exchange(armed, {}));
+        paused.reset();
+        const ScopeGuard disarmAgain([&] {
+            paused.emplace();
+            armed = setFaultHandler({});
+        });
         forgetting();
     });
+}
+
+void RandomEditor::replaceProject(Project next) {
+    // As in forgetting the history, the holder's checks of the project that goes and the state that it takes of the
+    // next one are done whole.
+    FaultHandler armed = setFaultHandler({});
+    const ScopeGuard rearm([&] {
+        if (armed) {
+            setFaultHandler(armed);
+        }
+    });
+    const allocation_faults::Paused paused;
+    m_holder.replace(std::move(next));
 }
 
 void RandomEditor::clearHistoryCommand() {
@@ -89,6 +111,7 @@ void RandomEditor::clearHistoryInACommandCommand() {
             m_project.clearUndoHistory();
         });
     } catch (const InvalidOperationException&) {
+        const allocation_faults::Paused paused;
         if (m_project.document().getUndoMgr().getUndoTexts() != undoTexts) {
             m_fault = "a refused clearing of the undo history changed it";
         }
@@ -102,7 +125,7 @@ void RandomEditor::shareCommand() {
         log(formatString("makeCentral(%s), createLocalCopy twice", m_central.filename().string()));
         makeCentral(m_project, m_central);
         m_otherUser = std::make_unique<Project>(createLocalCopy(m_central));
-        m_holder.replace(createLocalCopy(m_central));
+        replaceProject(createLocalCopy(m_central));
         return;
     }
     switch (number(0, 4)) {
@@ -157,12 +180,23 @@ void RandomEditor::shareCommand() {
             synchronise(other);
             break;
         }
-        default:
+        default: {
             log("synchronise");
-            forgetHistory([&] { synchronise(m_project); });
+            // A refused synchronisation keeps the copy as it was, and its undo history with it.
+            const Arr<AString> undoTexts = m_project.document().getUndoMgr().getUndoTexts();
+            try {
+                forgetHistory([&] { synchronise(m_project); });
+            } catch (...) {
+                const allocation_faults::Paused paused;
+                if (m_project.document().getUndoMgr().getUndoTexts() != undoTexts) {
+                    m_fault = "a refused synchronisation changed the undo history";
+                }
+                throw;
+            }
             if (m_project.canUndo() || m_project.canRedo()) {
                 m_fault = "synchronising left an undo history";
             }
+        }
     }
 }
 
