@@ -43,6 +43,19 @@ Owner<ISteelElement> steelObject(ADocument& doc, const GUIDvalue& guid) {
     return SteelModelManager::getInstance().getObject(doc, guid);
 }
 
+/// Whether the cached items of an external id serve the element. Items read for an element that no longer carries
+/// the id are left over from it, as when a break is undone and the parts come to new elements when broken again: they
+/// would draw, style and file the new element as the old one, so they are read again.
+bool servesElement(const ADocument& doc, const SteelSubelementItems& items, ElementId elementId,
+                   const GUIDvalue& guid) {
+    if (items.getElementId() == elementId) {
+        return true;
+    }
+    const Element* former = items.getElementId().isValid() ? doc.getElement(items.getElementId()) : nullptr;
+    const SteelElementCellBase* cell = former ? SteelElementCellBase::find(*former) : nullptr;
+    return cell && cell->getExtId() == guid;
+}
+
 /// Edges between faces that meet at less than this are not drawn.
 constexpr double kTangentAngle = 0.0017453292519943279;
 
@@ -629,7 +642,8 @@ SteelSubelementItems* SteelSubelementFactoryImpl::ensureItems(const SteelElement
     ADocument& doc = element->getDocument();
     const GUIDvalue& guid = cell->getExtId();
     Map<GUIDvalue, Owner<SteelSubelementItems>>& cached = m_items[&doc];
-    if (const auto found = cached.find(guid); found != cached.end()) {
+    if (const auto found = cached.find(guid);
+        found != cached.end() && servesElement(doc, *found->second, element->getId(), guid)) {
         return found->second.get();
     }
     const Owner<ISteelElement> object = steelObject(doc, guid);
@@ -865,8 +879,11 @@ bool SteelSubelementFactoryImpl::acceptCustomConnectionPick(const SteelElementCe
 void SteelSubelementFactoryImpl::prepareGraphics(ADocument& doc, const Map<ElementId, GUIDvalue>& objects) {
     Map<GUIDvalue, Owner<SteelSubelementItems>>& cached = m_items[&doc];
     for (const auto& [elementId, guid] : objects) {
-        if (cached.contains(guid)) {
-            continue;
+        if (const auto found = cached.find(guid); found != cached.end()) {
+            if (servesElement(doc, *found->second, elementId, guid)) {
+                continue;
+            }
+            cached.erase(found);
         }
         if (const Owner<ISteelElement> object = steelObject(doc, guid)) {
             cached[guid] = readItems(doc, elementId, guid, *object, kInvalidId, 0);

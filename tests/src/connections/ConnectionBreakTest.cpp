@@ -12,6 +12,8 @@
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/regeneration/RegenObserver.h"
+#include "database/regeneration/RegenStep.h"
 #include "essentials/annotation/Dimension.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "module/TrabeonFailures.h"
@@ -132,6 +134,46 @@ TEST_F(ConnectionBreak, ATagOfAPartStandsByThePartAndPointsAtIt) {
     const XYZ expected{part->span(0).clamp(1), part->span(1).clamp(1), part->span(2).clamp(10)};
     EXPECT_TRUE(vecAlmostEqual(*end, expected));
     EXPECT_TRUE(part->contains(*end));
+}
+
+/// The steel parts that a search of the document's boxes does not find where they are, after any step of
+/// regeneration: joins and matching search so while the model regenerates.
+class PartFiling final : public RegenObserver {
+public:
+    explicit PartFiling(const ADocument& doc) : RegenObserver(doc), m_doc(doc) {}
+
+    void onStepExecuted(const RegenStep& step, bool /*changed*/) override {
+        const ElementId id = step.getAtom().getElementId();
+        const auto* part = dynamic_cast<const SteelProxyElement*>(m_doc.getElement(id));
+        if (const Outline box = part ? part->getBoundingBox() : Outline{};
+            !box.isEmpty() && std::ranges::count(m_doc.getIdsIntersecting(box), id) == 0) {
+            lost.insert(id);
+        }
+    }
+
+    IdSet lost;
+
+private:
+    const ADocument& m_doc;
+};
+
+/// Broken again once the first break is undone and the frame has moved, the parts come to new elements under the
+/// GUIDs that they had, and are drawn and found where they are now, not where the first break left them.
+TEST_F(ConnectionBreak, APartBrokenOffAgainAfterAnUndoIsFoundWhereItIsNow) {
+    ASSERT_TRUE(breakConnections(project, {clip}));
+    const ElementId first = plateElement();
+    const Outline before = project.get(first).getBoundingBox();
+    project.undo();
+    project.move(IdSet{column, beam}, {0, 30, 0});
+
+    PartFiling filing(doc());
+    ASSERT_TRUE(breakConnections(project, {clip}));
+    const ElementId plate = plateElement();
+    ASSERT_NE(plate, first);
+    EXPECT_EQ(filing.lost, IdSet{});
+    const Outline box = project.get(plate).getBoundingBox();
+    EXPECT_FALSE(box.intersects(before, kEpsilon));
+    EXPECT_EQ(std::ranges::count(doc().getIdsIntersecting(box), plate), 1);
 }
 
 TEST_F(ConnectionBreak, ABusyOrRefusingModelBreaksNothing) {
