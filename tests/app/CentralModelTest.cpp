@@ -950,6 +950,45 @@ TEST_F(CentralModelTest, ASynchronisationWhoseCentralCannotBeSavedLeavesBothAsTh
     expectAlike(createLocalCopy(central), first);
 }
 
+TEST_F(CentralModelTest, AProjectWhoseCentralCannotBeWrittenIsSharedByNobody) {
+    // Making the central fails at each of its system calls in turn: the project is not shared, and as it was, until
+    // making the central goes through.
+    Project plain = app.newProject();
+    addLevel(plain, "Ground", 0);
+    addLevel(plain, "Spare", 30);
+    plain.undo();
+    const ElementStates before = getElementStates(plain.document());
+    const Arr<AString> steps = plain.document().getUndoMgr().getUndoTexts();
+    const Arr<AString> undone = plain.document().getUndoMgr().getRedoTexts();
+    const std::filesystem::path path = central.path().string() + ".plain";
+    int failures = 0;
+    for (int failing = 1;; ++failing) {
+        int met = 0;
+        const FaultHandler previous =
+            setFaultHandler([&](FaultSite site) { return site == FaultSite::fileSystemCall && ++met == failing; });
+        bool threw = false;
+        try {
+            makeCentral(plain, path);
+        } catch (const FileException&) {
+            threw = true;
+        }
+        setFaultHandler(previous);
+        if (!threw) {
+            break;
+        }
+        ++failures;
+        ASSERT_FALSE(plain.document().isWorksharingEnabled()) << "a failure at " << failing;
+        ASSERT_EQ(getElementStates(plain.document()), before) << "a failure at " << failing;
+        ASSERT_EQ(plain.document().getUndoMgr().getUndoTexts(), steps) << "a failure at " << failing;
+        ASSERT_EQ(plain.document().getUndoMgr().getRedoTexts(), undone) << "a failure at " << failing;
+    }
+    EXPECT_GT(failures, 2);
+    EXPECT_TRUE(plain.document().isWorksharingEnabled());
+    EXPECT_EQ(getElementStates(createLocalCopy(path).document()), before);
+    std::filesystem::remove(path);
+    std::filesystem::remove(path.string() + ".lock");
+}
+
 TEST_F(CentralModelTest, ASynchronisationThatFailsAtAnyStepLeavesTheElementsThatItRenumberedAsTheyWere) {
     // The central gives the id of the first user's new view to an element of the second user.
     placeBeam(second, beamType, {0, 5, 10}, {10, 5, 10});

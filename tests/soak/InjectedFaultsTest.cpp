@@ -33,12 +33,15 @@
 #include "app/SteelConnections.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
+#include "app/Worksharing.h"
 #include "database/DocumentState.h"
 #include "database/Transaction.h"
 #include "database/events/DocumentEvents.h"
 #include "database/files/DocumentFile.h"
 #include "database/files/FileSystem.h"
 #include "database/ids/CategoryId.h"
+#include "database/merging/CentralModel.h"
+#include "database/records/CentralModelInfo.h"
 #include "database/records/EditModeMgr.h"
 #include "database/regeneration/engine/DeclaredStep.h"
 #include "database/regeneration/engine/IdMarks.h"
@@ -1413,6 +1416,75 @@ TEST_F(FailedSaves, ASaveThatIsKilledAtAnySystemCallLeavesTheOldFileOrTheNewOne)
             EXPECT_TRUE(name.starts_with(".") && name.ends_with(".tmp")) << name;
             std::filesystem::remove(folder / name);
         }
+    }
+}
+
+// Making the central saves the project as the central's first version. Where an allocation fails on the way, once or
+// with the memory staying out from there on, the project is either shared with its central whole or, where making the
+// central fails, shared by nobody and as it was, its undo and redo lists too, with no central where it was to be.
+// Either way the project goes on: shared, a copy of it works; not shared, making the central goes through once there
+// is memory again. A small project of its own keeps the walk over every allocation short.
+TEST_F(FailedSaves, AProjectWhoseCentralFailsToBeSavedAtAnAllocationIsSharedByNobody) {
+    Project small = app.newProject();
+    addLevel(small, "Ground", 0);
+    const ElementId column =
+        placeColumn(small, addIShapedType(small, MemberKind::Column, "C1", {1, 1, 0.05, 0.05}), {0, 0, 0}, 12);
+    // The move can be redone after each failure.
+    small.move(column, {1, 0, 0});
+    small.undo();
+    const ADocument& doc = small.document();
+    const DocumentSnapshot before(doc);
+    const Arr<AString> undoTexts = doc.getUndoMgr().getUndoTexts();
+    Arr<AString> redoTexts = doc.getUndoMgr().getRedoTexts();
+    const std::filesystem::path central = folder / "central.brelm";
+    // A copy of the central holds what the project holds, and what it changes reaches the central. Undone, the making
+    // of the central leaves the project shared by nobody again, with the making to redo.
+    const auto shareOnward = [&]() -> testing::AssertionResult {
+        Project copy = createLocalCopy(central);
+        if (getElementStates(copy.document()) != getElementStates(doc)) {
+            return testing::AssertionFailure() << "the central differs from the project";
+        }
+        copy.move(column, {0, 1, 0});
+        synchronise(copy);
+        if (testing::AssertionResult same =
+                DocumentSnapshot(createLocalCopy(central).document()).matches(copy.document());
+            !same) {
+            return same;
+        }
+        small.undo();
+        std::filesystem::remove(central);
+        redoTexts = doc.getUndoMgr().getRedoTexts();
+        if (doc.isWorksharingEnabled() || !before.matches(doc)) {
+            return testing::AssertionFailure() << "the project is still shared once its sharing is undone";
+        }
+        return testing::AssertionSuccess();
+    };
+    for (const bool memoryStaysOut : {false, true}) {
+        const auto failing = [&](std::size_t allocation) {
+            return formatString("%s %d", memoryStaysOut ? "memory out from allocation" : "failing at allocation",
+                                allocation);
+        };
+        std::size_t refused = 0;
+        allocation_faults::failEachInTurn(
+            [&] { makeCentral(small, central); },
+            [&](std::size_t allocation, bool threw) {
+                if (!threw) {
+                    ASSERT_TRUE(doc.isWorksharingEnabled()) << failing(allocation);
+                    EXPECT_TRUE(shareOnward()) << failing(allocation);
+                    return;
+                }
+                ++refused;
+                EXPECT_FALSE(doc.isWorksharingEnabled()) << failing(allocation);
+                EXPECT_TRUE(getCentralPath(doc).isEmpty()) << failing(allocation);
+                EXPECT_FALSE(std::filesystem::exists(central)) << failing(allocation);
+                EXPECT_TRUE(before.matches(doc)) << failing(allocation);
+                EXPECT_EQ(doc.getUndoMgr().getUndoTexts(), undoTexts) << failing(allocation);
+                EXPECT_EQ(doc.getUndoMgr().getRedoTexts(), redoTexts) << failing(allocation);
+            },
+            memoryStaysOut);
+        EXPECT_GT(refused, 0u);
+        ASSERT_TRUE(doc.isWorksharingEnabled());
+        EXPECT_TRUE(shareOnward());
     }
 }
 

@@ -148,9 +148,12 @@ bool copyAll(int from, int to, std::uint64_t size) {
 }
 
 /// Makes a rename last through a loss of power. Not every file system can, and the file is in place either way.
-void syncDirectory(const std::filesystem::path& directory) {
-    if (const FileDescriptor handle(directory.empty() ? "." : directory, O_RDONLY | O_DIRECTORY); handle.isOpen()) {
-        ::fsync(handle.number());
+/// Allocates nothing, so that nothing can fail once a new file is in place.
+void syncDirectory(const std::filesystem::path& directory) noexcept {
+    const int handle = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        ::fsync(handle);
+        ::close(handle);
     }
 }
 
@@ -276,10 +279,13 @@ void FileReplacement::commit() {
     const FileAccess writing = draft.writing();
     writing.check(!failsByInjection() && ::fsync(draft.file->number()) == 0);
     writing.check(!failsByInjection() && draft.file->close());
+    // Once the new file is in place the save has gone through: nothing after the rename may fail, not even for want of
+    // memory.
+    const std::filesystem::path folder = draft.target.parent_path();
     writing.check(!failsByInjection() && ::rename(draft.name.c_str(), draft.target.c_str()) == 0);
     draft.name.clear();
     if (!failsByInjection()) {
-        syncDirectory(draft.target.parent_path());
+        syncDirectory(folder);
     }
 }
 

@@ -301,6 +301,9 @@ void makeCentralModel(ADocument& doc, const ModelPath& centralPath) {
         throw InvalidOperationException("The project shares a central model already.");
     }
     const FileLock lock = lockCentral(centralPath);
+    // The project is shared only once its central is written: a save that fails takes the sharing back, and leaves the
+    // undo and redo lists as they were.
+    TransactionGroup sharing(doc);
     Transaction transaction(doc, "Make Central Model");
     doc.getOrAddAppInfo<Worksharing>()->setEnabled(true);
     doc.addAppInfo(std::make_unique<CentralModelInfo>(centralPath, false)).setModelGuid(doc.getGuid());
@@ -308,6 +311,7 @@ void makeCentralModel(ADocument& doc, const ModelPath& centralPath) {
         throw InvalidOperationException("The project cannot be shared. " + doc.getFailureLog().describeErrors());
     }
     saveDocument(doc, centralPath.getPath());
+    sharing.commit();
 }
 
 Owner<ADocument> openLocalCopy(const ModelPath& centralPath) {

@@ -450,6 +450,8 @@ void UndoMgr::abandonGroup(std::uint64_t serial) noexcept {
         return;
     }
     if (!inTransaction()) {
+        // Nobody is left to take a failure of this rollback, as of any other.
+        const RollbackRunning running;
         try {
             rollBackGroup(serial);
         } catch (...) {
