@@ -43,17 +43,20 @@ Owner<ISteelElement> steelObject(ADocument& doc, const GUIDvalue& guid) {
     return SteelModelManager::getInstance().getObject(doc, guid);
 }
 
-/// Whether the cached items of an external id serve the element. Items read for an element that no longer carries
-/// the id are left over from it, as when a break is undone and the parts come to new elements when broken again: they
-/// would draw, style and file the new element as the old one, so they are read again.
+/// Whether the element that the cached items of an external id were read for still carries the id. Items whose
+/// element no longer does are left over from it, as when a break is undone and its elements go: the id that they name
+/// may since have come to another element.
+bool stillCarried(const ADocument& doc, const SteelSubelementItems& items, const GUIDvalue& guid) {
+    const Element* owner = items.getElementId().isValid() ? doc.getElement(items.getElementId()) : nullptr;
+    const SteelElementCellBase* cell = owner ? SteelElementCellBase::find(*owner) : nullptr;
+    return cell && cell->getExtId() == guid;
+}
+
+/// Whether the cached items of an external id serve the element. Left-over items would draw, style and file the
+/// element as the one they were read for, so they are read again.
 bool servesElement(const ADocument& doc, const SteelSubelementItems& items, ElementId elementId,
                    const GUIDvalue& guid) {
-    if (items.getElementId() == elementId) {
-        return true;
-    }
-    const Element* former = items.getElementId().isValid() ? doc.getElement(items.getElementId()) : nullptr;
-    const SteelElementCellBase* cell = former ? SteelElementCellBase::find(*former) : nullptr;
-    return cell && cell->getExtId() == guid;
+    return items.getElementId() == elementId || stillCarried(doc, items, guid);
 }
 
 /// Edges between faces that meet at less than this are not drawn.
@@ -897,6 +900,10 @@ void SteelSubelementFactoryImpl::prepareGraphics(ADocument& doc, const Map<Eleme
 void SteelSubelementFactoryImpl::releaseDocumentGraphics(ADocument& doc, SteelGraphicsByElement& graphics) {
     if (const auto document = m_items.find(&doc); document != m_items.end()) {
         for (auto& [guid, items] : document->second) {
+            // Left-over items would hand another object's graphics to whatever element has the id they name now.
+            if (!stillCarried(doc, *items, guid)) {
+                continue;
+            }
             if (Owner<GNode> released = items->releaseGraphics()) {
                 graphics[items->getElementId()] = std::move(released);
             }

@@ -16,6 +16,7 @@
 #include "database/regeneration/RegenStep.h"
 #include "essentials/annotation/Dimension.h"
 #include "essentials/annotation/IndependentTag.h"
+#include "graphics/GRep.h"
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElementCell.h"
@@ -174,6 +175,31 @@ TEST_F(ConnectionBreak, APartBrokenOffAgainAfterAnUndoIsFoundWhereItIsNow) {
     const Outline box = project.get(plate).getBoundingBox();
     EXPECT_FALSE(box.intersects(before, kEpsilon));
     EXPECT_EQ(std::ranges::count(doc().getIdsIntersecting(box), plate), 1);
+}
+
+/// Once a break is undone, the ids of its parts' elements come to the next elements made. A Clip placed on one such
+/// id is drawn as a Clip when the busy model's queue drains, not as the part that the id once held.
+TEST_F(ConnectionBreak, AConnectionOnTheIdOfAnUndonePartIsDrawnAsItselfWhenTheQueueDrains) {
+    setDetailLevel(project, plan, DetailLevel::Fine);
+    ASSERT_TRUE(breakConnections(project, {clip}));
+    const Arr<ElementId> parts = doc().getIdsOfClass(ARuntimeClass::of<SteelProxyElement>());
+    project.undo();
+    project.move(IdSet{column, beam}, {0, 30, 0});
+    const ElementId second = placeGenericConnection(project, {beam, column});
+    project.changeType(second, project.get(clip).getTypeId());
+    ASSERT_EQ(std::ranges::count(parts, second), 1) << "the new Clip takes an id that the break gave to a part";
+
+    model.setBusy(doc(), true);
+    project.move(IdSet{column, beam}, {0, 1, 0});
+    model.drainQueue(doc());
+    model.setBusy(doc(), false);
+    // Both Clips join the same beam and column alike, so they are drawn alike.
+    const auto drawn = project.get<DBView>(plan).getGRep(second);
+    const auto original = project.get<DBView>(plan).getGRep(clip);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(original, nullptr);
+    EXPECT_TRUE(drawn->getBBox().isAlmostEqual(original->getBBox(), 1e-9))
+        << drawn->getBBox() << " against " << original->getBBox();
 }
 
 TEST_F(ConnectionBreak, ABusyOrRefusingModelBreaksNothing) {
