@@ -678,6 +678,28 @@ TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
     }
 }
 
+// A wall foundation's analytical step compares its new curves with the old as the checker that kept the old goes, in a
+// destructor, which has nobody to hand a failed allocation to. Each allocation of placing a foundation under a wall
+// fails in turn, those of the comparison too: the foundation is placed or the document is as it was, and usable.
+TEST_F(InjectedFaults, AFoundationPlacedUnderAWallThatFailsAtAnAllocationLeavesTheDocumentAsItWas) {
+    allowDebugWarning("");
+    const ElementId foundationType = addWallFoundationType(project, "Strip", 3, 1.5);
+    const ElementId wall = placeWall(project, addWallType(project, "Concrete", 1), {0, 20, 0}, {20, 20, 0}, 12);
+    const Command found{"place a foundation under a wall",
+                        [&] { placeWallFoundation(project, foundationType, wall); }};
+    allocation_faults::startCounting();
+    found.run();
+    const std::size_t allocations = allocation_faults::counted();
+    project.undo();
+    StateBefore series;
+    for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
+        EXPECT_TRUE(failsWithoutTrace(
+            found, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }, &series))
+            << "failing at allocation " << allocation << " of " << allocations;
+    }
+    EXPECT_TRUE(stillWorks(found));
+}
+
 // A command refused for its own reason rolls back as the refusal leaves it, in a destructor, with nobody to take a
 // failure of the rollback's own: each allocation of the command fails in turn, those of its rollback too, once or with
 // the memory staying out from there on, and the document must be as it was, and usable. So too where the embedding

@@ -19,7 +19,8 @@ namespace brelm {
 /// room of the system's and no memory of the program's.
 constexpr std::size_t kRollbackReserveBytes = std::size_t{32} << 20;
 
-/// While it lives, this thread runs a rollback, which may spend the reserve. May be nested; never fails.
+/// While it lives, this thread runs a rollback, or other work that may not fail, such as a destructor's, which may
+/// spend the reserve. May be nested; never fails.
 class RollbackRunning {
 public:
     RollbackRunning() noexcept;

@@ -1,7 +1,9 @@
 #include "foundations/wall/WallFoundationAnalyticalRegenChecker.h"
 
 #include <algorithm>
+#include <new>
 
+#include "foundation/memory/RollbackReserve.h"
 #include "foundations/wall/AnalyticalWallFoundationGStep.h"
 #include "geometry/intersection/CurveRelations.h"
 
@@ -59,6 +61,17 @@ WallFoundationAnalyticalRegenChecker::WallFoundationAnalyticalRegenChecker(Analy
 }
 
 WallFoundationAnalyticalRegenChecker::~WallFoundationAnalyticalRegenChecker() {
+    // A destructor has nobody to hand a failed allocation to, so the comparison may spend the reserve that rollbacks
+    // keep; where even that is gone, the step is told that all of the old and the new curves may have changed.
+    try {
+        const RollbackRunning mayNotFail;
+        recordChanges();
+    } catch (const std::bad_alloc&) {
+        recordEverythingChanged();
+    }
+}
+
+void WallFoundationAnalyticalRegenChecker::recordChanges() {
     const OwnerArr<GCurve>& curves = m_step.getAnalyticalCurves();
     const std::optional<Arr<Outline>> boxes = curves.size() <= m_previousCurves.size()
                                                   ? findChangeBoxes(curves, m_previousCurves)
@@ -71,6 +84,20 @@ WallFoundationAnalyticalRegenChecker::~WallFoundationAnalyticalRegenChecker() {
         for (const Outline& box : *boxes) {
             m_outline->addSubOutline(box);
         }
+    }
+    m_step.setAnalyticalOutline(std::move(m_outline));
+}
+
+void WallFoundationAnalyticalRegenChecker::recordEverythingChanged() noexcept {
+    if (m_outline) {
+        // Sub-outlines added before the failure would name only some of the changes.
+        Outline whole = m_outline->getOutline();
+        for (const Owner<GCurve>& curve : m_previousCurves) {
+            if (curve) {
+                whole.add(curve->getOutline());
+            }
+        }
+        *m_outline = AnalyticalOutline(whole, m_outline->getChangeFlags());
     }
     m_step.setAnalyticalOutline(std::move(m_outline));
 }

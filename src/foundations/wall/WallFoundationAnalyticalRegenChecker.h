@@ -18,6 +18,12 @@ public:
     void setOutline(const Outline& outline) override;
 
 private:
+    /// Compares the step's curves with the previous ones and records in the step where they changed, or that they
+    /// have not.
+    void recordChanges();
+    /// Records, without allocating, that the old and the new curves may all have changed.
+    void recordEverythingChanged() noexcept;
+
     AnalyticalWallFoundationGStep& m_step;
     OwnerArr<GCurve> m_previousCurves;
     Owner<AnalyticalOutline> m_outline;
