@@ -685,8 +685,7 @@ TEST_F(InjectedFaults, AFoundationPlacedUnderAWallThatFailsAtAnAllocationLeavesT
     allowDebugWarning("");
     const ElementId foundationType = addWallFoundationType(project, "Strip", 3, 1.5);
     const ElementId wall = placeWall(project, addWallType(project, "Concrete", 1), {0, 20, 0}, {20, 20, 0}, 12);
-    const Command found{"place a foundation under a wall",
-                        [&] { placeWallFoundation(project, foundationType, wall); }};
+    const Command found{"place a foundation under a wall", [&] { placeWallFoundation(project, foundationType, wall); }};
     allocation_faults::startCounting();
     found.run();
     const std::size_t allocations = allocation_faults::counted();
