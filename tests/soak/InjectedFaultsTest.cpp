@@ -1509,6 +1509,116 @@ TEST_F(FailedSaves, AProjectWhoseCentralFailsToBeSavedAtAnAllocationIsSharedByNo
     }
 }
 
+// Synchronising takes another user's work into the copy and saves the copy's work as the central. Once the central is
+// written the synchronisation has gone through, and nothing after it may fail: where an allocation fails, once or with
+// the memory staying out from there on, the synchronisation either went through, the central then holding both users'
+// work as the copy does and the copy's undo and redo lists cleared, or it was refused, and the copy, its undo and redo
+// lists, and the central file are as they were. The walk goes back from the last allocation of a synchronisation to the
+// last one that comes before the central is in place; earlier failures leave the central file alone all the more. The
+// copy has its own work to hand over, a change that gives way to the other user's and so a warning to keep, and the
+// other user's work to take in.
+TEST_F(FailedSaves, ASynchronisationThatFailsAtAnAllocationLeavesTheCopyAndTheCentralAsTheyWere) {
+    Project small = app.newProject();
+    addLevel(small, "Ground", 0);
+    const ElementId type = addIShapedType(small, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
+    const ElementId ours = placeColumn(small, type, {0, 0, 0}, 12);
+    const ElementId others = placeColumn(small, type, {20, 0, 0}, 12);
+    const std::filesystem::path central = folder / "central.brelm";
+    makeCentral(small, central);
+    const AString shared = readFile(central);
+    {
+        Project other = createLocalCopy(central);
+        other.move(others, {0, 5, 0});
+        synchronise(other);
+    }
+    const AString withTheirWork = readFile(central);
+    ASSERT_NE(withTheirWork, shared);
+
+    std::optional<Project> copy;
+    std::optional<DocumentSnapshot> before;
+    Arr<AString> undoTexts;
+    Arr<AString> redoTexts;
+    ElementStates ourStates;
+    // Made from the central as it was before the other user synchronised, the copy moves its column twice and undoes
+    // the second move, so that it has steps to undo and one to redo; the central then holds the other user's work.
+    const auto makeCopy = [&] {
+        replaceFile(central, shared);
+        copy.emplace(createLocalCopy(central));
+        copy->move(ours, {2, 0, 0});
+        copy->move(ours, {0, 2, 0});
+        copy->undo();
+        // Not checked out, this move gives way to the other user's, which the synchronisation warns of.
+        copy->move(others, {0, -3, 0});
+        replaceFile(central, withTheirWork);
+        before.emplace(copy->document());
+        undoTexts = copy->document().getUndoMgr().getUndoTexts();
+        redoTexts = copy->document().getUndoMgr().getRedoTexts();
+        ourStates = getElementStates(copy->document());
+    };
+    // The copy and the central hold alike, with the copy's column where it moved it and the other user's where he
+    // moved it, and the copy's history is cleared.
+    const auto synchronised = [&]() -> testing::AssertionResult {
+        const ADocument& doc = copy->document();
+        if (!doc.getUndoMgr().getUndoTexts().empty() || !doc.getUndoMgr().getRedoTexts().empty()) {
+            return testing::AssertionFailure() << "the copy's undo and redo lists are not cleared";
+        }
+        Project fromCentral = createLocalCopy(central);
+        if (testing::AssertionResult same = DocumentSnapshot(fromCentral.document()).matches(doc); !same) {
+            return same;
+        }
+        const ElementStates now = getElementStates(doc);
+        if (now.at(ours) != ourStates.at(ours)) {
+            return testing::AssertionFailure() << "the copy's own work did not reach the central";
+        }
+        if (now.at(others) == ourStates.at(others)) {
+            return testing::AssertionFailure() << "the other user's work did not reach the copy";
+        }
+        return testing::AssertionSuccess();
+    };
+    {
+        const allocation_faults::Paused paused;
+        makeCopy();
+    }
+    allocation_faults::startCounting();
+    synchronise(*copy);
+    const std::size_t allocations = allocation_faults::counted();
+    ASSERT_TRUE(synchronised());
+    for (const bool memoryStaysOut : {false, true}) {
+        bool centralWritten = true;
+        for (std::size_t allocation = allocations; centralWritten && allocation > 0; --allocation) {
+            const AString failing =
+                formatString("%s %d of %d", memoryStaysOut ? "memory out from allocation" : "failing at allocation",
+                             allocation, allocations);
+            {
+                const allocation_faults::Paused paused;
+                makeCopy();
+            }
+            memoryStaysOut ? allocation_faults::failFrom(allocation) : allocation_faults::failAt(allocation);
+            bool threw = false;
+            try {
+                synchronise(*copy);
+            } catch (const std::exception&) {
+                threw = true;
+            }
+            const bool failed = allocation_faults::hasFailed();
+            allocation_faults::failAt(0);
+            EXPECT_TRUE(failed || !threw) << failing;
+            if (!threw) {
+                EXPECT_TRUE(synchronised()) << failing;
+                continue;
+            }
+            centralWritten = readFile(central) != withTheirWork;
+            const ADocument& doc = copy->document();
+            EXPECT_FALSE(centralWritten) << "the central was written, " << failing;
+            EXPECT_TRUE(before->matches(doc)) << failing;
+            EXPECT_EQ(doc.getUndoMgr().getUndoTexts(), undoTexts) << failing;
+            EXPECT_EQ(doc.getUndoMgr().getRedoTexts(), redoTexts) << failing;
+            EXPECT_NO_THROW(synchronise(*copy)) << failing;
+            EXPECT_TRUE(synchronised()) << failing;
+        }
+    }
+}
+
 // A process that is killed as it saves, at any moment: in the middle of writing the draft, syncing it, or putting it in
 // the file's place.
 TEST_F(FailedSaves, ASaveThatIsKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {

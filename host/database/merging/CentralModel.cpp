@@ -398,12 +398,17 @@ Arr<FailureMessage> synchroniseWithCentral(ADocument& localCopy) {
     });
     centralInfo(*central).setCheckouts(std::move(checkouts));
     central->getUndoMgr().clear();
+    // Once the central is written the synchronisation has gone through, and what follows the save cannot fail: what the
+    // copy keeps of it is taken first. The group's commit cannot fail either, since the transaction that committed last
+    // inside it has made the room for it.
+    ElementStates centralStates = digest == StateDigest::current ? std::move(theirs) : getElementStates(*central);
+    Arr<FailureMessage> warnings = localCopy.getFailureLog().getMessages();
     saveDocument(*central, centralPath.getPath());
     takingIn.commit();
     localCopy.getUndoMgr().clear();
-    info.setCentralStates(digest == StateDigest::current ? std::move(theirs) : getElementStates(*central));
+    info.setCentralStates(std::move(centralStates));
     info.setUndoClearsAtCentralStates(localCopy.getUndoMgr().getClearCount());
-    return localCopy.getFailureLog().getMessages();
+    return warnings;
 }
 
 void checkOutElements(ADocument& localCopy, const IdSet& ids) {
