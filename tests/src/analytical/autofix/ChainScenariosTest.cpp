@@ -46,6 +46,17 @@ protected:
         return {};
     }
     int chainOf(ElementId id) { return tracker().getChainId(modelId(id)); }
+    /// No member of a slab chain keeps the model among its neighbours.
+    void expectNoSlabMemberNames(ElementId gone) {
+        for (const int id : tracker().getChainsByType(AnalyticalChainType::Slab)) {
+            const AnalyticalChain& chain = *tracker().getChain(id);
+            for (const ElementId member : chain.getMemberIds()) {
+                IdSet neighbors;
+                chain.getNeighborIds(member, neighbors);
+                EXPECT_FALSE(neighbors.contains(gone)) << member;
+            }
+        }
+    }
     ElementId leaderOf(ElementId id) {
         const AnalyticalChain* chain = tracker().getChain(chainOf(id));
         return chain ? chain->getLeaderId() : kInvalidId;
@@ -640,14 +651,7 @@ TEST_F(Chains, ASlabThatLeavesItsFieldAndThenGoesIsNoNeighbourOfWhatStayed) {
             project.remove(f3);
         }
         ASSERT_FALSE(project.contains(gone));
-        for (const int id : tracker().getChainsByType(AnalyticalChainType::Slab)) {
-            const AnalyticalChain& chain = *tracker().getChain(id);
-            for (const ElementId member : chain.getMemberIds()) {
-                IdSet neighbors;
-                chain.getNeighborIds(member, neighbors);
-                EXPECT_FALSE(neighbors.contains(gone)) << member;
-            }
-        }
+        expectNoSlabMemberNames(gone);
         EXPECT_EQ(chainOf(f2), chainOf(f1));
     }
 }
@@ -675,14 +679,7 @@ TEST_F(Chains, ASlabThatLosesItsOutlineAndGoesSplitsItsFieldWhereItHeldItTogethe
     EXPECT_EQ(chainOf(slabs[4]), chainOf(slabs[3]));
     EXPECT_NE(chainOf(slabs[3]), chainOf(slabs[0]));
     EXPECT_EQ(tracker().getChainsByType(AnalyticalChainType::Slab).size(), 2u);
-    for (const int id : tracker().getChainsByType(AnalyticalChainType::Slab)) {
-        const AnalyticalChain& chain = *tracker().getChain(id);
-        for (const ElementId member : chain.getMemberIds()) {
-            IdSet neighbors;
-            chain.getNeighborIds(member, neighbors);
-            EXPECT_FALSE(neighbors.contains(gone)) << member;
-        }
-    }
+    expectNoSlabMemberNames(gone);
 }
 
 }  // namespace
