@@ -84,7 +84,7 @@ public:
     bool addStickSymbolForBeamSetback(GGroup& group, const DBView* view) const override;
     void getGeomRefsFor3DSnapping(Arr<GeomRef>& refs) const override;
     void createLocationLineControl(const GView& view, OwnerArr<Element>& controls) const override;
-    bool canGRepBeSimplified(const DBView& view, double viewScale, double& threshold) const override;
+    bool canGRepBeDrawnAsBox(const DBView& view, double viewScale, double& threshold) const override;
     /// Only the tags of the group and of its stick count.
     bool usesTag(int tag) const override;
     /// For a column of an older document. False when it has the tag already.

@@ -214,15 +214,15 @@ void StructColumnUserData::createLocationLineControl(const GView&, OwnerArr<Elem
     controls.push_back(std::make_unique<StructLocationLineControl>(getDocument(), getElementId(), style));
 }
 
-bool StructColumnUserData::canGRepBeSimplified(const DBView& view, double viewScale, double& threshold) const {
+bool StructColumnUserData::canGRepBeDrawnAsBox(const DBView& view, double viewScale, double& threshold) const {
     const FamilyInstance& instance = getInstance();
     if (StructuralConnectionBaseUtil::enableCabaggeForSteelElements()) {
         return SteelElementCell::getSteelElementProperties(instance) &&
-               StructuralConnectionUtil::canGRepOfConnectedElementBeSimplified(instance, viewScale, threshold);
+               StructuralConnectionUtil::canGRepOfConnectedElementBeDrawnAsBox(instance, viewScale, threshold);
     }
     // A column schedule draws every column as it is.
     return DebugModes::EnableCabaggeForBeamsAndColumns && view.getViewType() != ViewType::ColumnSchedule &&
-           StructuralConnectionUtil::canElementGRepBeSimplified(instance, viewScale, threshold);
+           StructuralConnectionUtil::canElementGRepBeDrawnAsBox(instance, viewScale, threshold);
 }
 
 }  // namespace trabeon

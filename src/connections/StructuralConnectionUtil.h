@@ -132,9 +132,9 @@ ElementId getMaterialIdForCategory(const ADocument& doc, ElementId categoryId, G
 /// its section spans fewer pixels than the option allows, at least 2. `threshold` receives the scale below which
 /// that holds, or 0. Only the scale decides: the views that draw every member whole, such as a column schedule, are
 /// refused by the members before they ask.
-bool canElementGRepBeSimplified(const FamilyInstance& famInst, double viewScale, double& threshold);
+bool canElementGRepBeDrawnAsBox(const FamilyInstance& famInst, double viewScale, double& threshold);
 /// The same for a member of a steel connection, whose details need at least 50 pixels.
-bool canGRepOfConnectedElementBeSimplified(const FamilyInstance& famInst, double viewScale, double& threshold);
+bool canGRepOfConnectedElementBeDrawnAsBox(const FamilyInstance& famInst, double viewScale, double& threshold);
 
 // What a connection and the elements that follow it depend on.
 

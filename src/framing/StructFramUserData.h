@@ -137,7 +137,7 @@ public:
     /// That of the member's structural usage; none for a usage without one.
     ElementId getSubCategoryId() const override;
     void setGStyleIdForStructUsage(GNode& node) const override;
-    bool canGRepBeSimplified(const DBView& view, double viewScale, double& threshold) const override;
+    bool canGRepBeDrawnAsBox(const DBView& view, double viewScale, double& threshold) const override;
 
     // What annotations and snapping refer to
 

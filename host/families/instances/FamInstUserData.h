@@ -95,7 +95,7 @@ public:
     /// Whether a box may be drawn in the place of the instance at this scale; the threshold says from which on. An
     /// instance of no structural kind is always drawn whole; framing and columns answer from the size of their
     /// section at the view's scale.
-    virtual bool canGRepBeSimplified(const DBView&, double /*viewScale*/, double& /*threshold*/) const { return false; }
+    virtual bool canGRepBeDrawnAsBox(const DBView&, double /*viewScale*/, double& /*threshold*/) const { return false; }
     virtual bool usesTag(int /*tag*/) const { return false; }
 
     // Stick symbols

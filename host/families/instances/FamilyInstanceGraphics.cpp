@@ -123,7 +123,7 @@ Owner<GRep> FamilyInstance::generateGRep(const DBView& view, bool& useModelGRep)
     Owner<GRep> graphics = createBaseGRep();
     double threshold = 0;
     Owner<Geometry> box =
-        m_userData->canGRepBeSimplified(view, view.getViewScale(), threshold) ? createBox(m_localBox) : nullptr;
+        m_userData->canGRepBeDrawnAsBox(view, view.getViewScale(), threshold) ? createBox(m_localBox) : nullptr;
     if (box && !instanceHasOwnGeometry(*this)) {
         graphics->add<GInstance>(std::move(box), m_trf, kFamilyGeometryTag);
     } else {

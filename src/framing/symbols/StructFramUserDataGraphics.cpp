@@ -72,14 +72,14 @@ void StructFramUserData::setGStyleIdForStructUsage(GNode& node) const {
     node.setGStyleId(getDocument().getCategoryTable().getGStyleId(subCategoryId));
 }
 
-bool StructFramUserData::canGRepBeSimplified(const DBView& /*view*/, double viewScale, double& threshold) const {
+bool StructFramUserData::canGRepBeDrawnAsBox(const DBView& /*view*/, double viewScale, double& threshold) const {
     const FamilyInstance& instance = getInstance();
     if (StructuralConnectionBaseUtil::enableCabaggeForSteelElements()) {
         return SteelElementCell::getSteelElementProperties(instance) &&
-               StructuralConnectionUtil::canGRepOfConnectedElementBeSimplified(instance, viewScale, threshold);
+               StructuralConnectionUtil::canGRepOfConnectedElementBeDrawnAsBox(instance, viewScale, threshold);
     }
     return DebugModes::EnableCabaggeForBeamsAndColumns &&
-           StructuralConnectionUtil::canElementGRepBeSimplified(instance, viewScale, threshold);
+           StructuralConnectionUtil::canElementGRepBeDrawnAsBox(instance, viewScale, threshold);
 }
 
 void StructFramUserData::generateSpecialGraphics(GGroup& group) const {

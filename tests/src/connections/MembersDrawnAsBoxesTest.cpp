@@ -23,13 +23,13 @@ namespace {
 /// Screen pixels to a foot of paper, at 96 to the inch.
 constexpr double kPixelsPerFoot = 96 * 12;
 
-class MemberSimplification : public ConnectionTest {
+class MembersDrawnAsBoxes : public ConnectionTest {
 protected:
-    MemberSimplification() {
+    MembersDrawnAsBoxes() {
         model.install();
         SimplifiedGRepThresholdOptions::setSimplifiedGRepThreshold(10);
     }
-    ~MemberSimplification() override {
+    ~MembersDrawnAsBoxes() override {
         SimplifiedGRepThresholdOptions::setSimplifiedGRepThreshold(SimplifiedGRepThresholdOptions::kDefaultPixels);
         setDebugSwitch(kMembers, false);
         setDebugSwitch(kSteel, false);
@@ -38,13 +38,13 @@ protected:
     static constexpr const char* kMembers = "EnableCabaggeForBeamsAndColumns";
     static constexpr const char* kSteel = "EnableCabaggeForSteelElements";
 
-    bool simplified(ElementId id, double viewScale, double* threshold = nullptr) {
-        return simplifiedIn(view(), id, viewScale, threshold);
+    bool drawnAsBox(ElementId id, double viewScale, double* threshold = nullptr) {
+        return drawnAsBoxIn(view(), id, viewScale, threshold);
     }
-    bool simplifiedIn(const DBView& in, ElementId id, double viewScale, double* threshold = nullptr) {
+    bool drawnAsBoxIn(const DBView& in, ElementId id, double viewScale, double* threshold = nullptr) {
         double found = -1;
         const auto& instance = project.get<FamilyInstance>(id);
-        const bool answer = instance.getFamInstUserData()->canGRepBeSimplified(in, viewScale, found);
+        const bool answer = instance.getFamInstUserData()->canGRepBeDrawnAsBox(in, viewScale, found);
         if (threshold) {
             *threshold = found;
         }
@@ -71,68 +71,68 @@ protected:
     ElementId plan = addPlan(project, ground);
 };
 
-TEST_F(MemberSimplification, AFabricatedMemberTakesAtLeastFiftyPixelsWhateverTheOption) {
+TEST_F(MembersDrawnAsBoxes, AFabricatedMemberTakesAtLeastFiftyPixelsWhateverTheOption) {
     project.edit("Fabricate", [&] { model.addFabricationData(doc(), {beam}, false); });
     setDebugSwitch(kSteel, true);
     // The beam's section is 1 deep: at 50 pixels its box stands for it below a scale of 50 / 1152, about 1/23.
     double threshold = 0;
-    EXPECT_TRUE(simplified(beam, 1.0 / 24, &threshold));
+    EXPECT_TRUE(drawnAsBox(beam, 1.0 / 24, &threshold));
     EXPECT_DOUBLE_EQ(threshold, 50 / kPixelsPerFoot);
-    EXPECT_FALSE(simplified(beam, 1.0 / 22));
+    EXPECT_FALSE(drawnAsBox(beam, 1.0 / 22));
     // An element that is not fabricated keeps its graphics, also where the switch for any member is on too.
-    EXPECT_FALSE(simplified(column, 1.0 / 1000));
+    EXPECT_FALSE(drawnAsBox(column, 1.0 / 1000));
     setDebugSwitch(kMembers, true);
-    EXPECT_FALSE(simplified(column, 1.0 / 1000));
+    EXPECT_FALSE(drawnAsBox(column, 1.0 / 1000));
 
     SimplifiedGRepThresholdOptions::setSimplifiedGRepThreshold(60);
-    EXPECT_TRUE(simplified(beam, 1.0 / 20, &threshold));
+    EXPECT_TRUE(drawnAsBox(beam, 1.0 / 20, &threshold));
     EXPECT_DOUBLE_EQ(threshold, 60 / kPixelsPerFoot);
 }
 
-TEST_F(MemberSimplification, AnyMemberFollowsTheOptionUnderItsOwnSwitch) {
-    EXPECT_FALSE(simplified(beam, 1.0 / 1000));
+TEST_F(MembersDrawnAsBoxes, AnyMemberFollowsTheOptionUnderItsOwnSwitch) {
+    EXPECT_FALSE(drawnAsBox(beam, 1.0 / 1000));
     setDebugSwitch(kMembers, true);
     // The beam is 1 deep and the column 1 by 1: at 10 pixels either's box stands for it below a scale of 10 / 1152,
     // about 1/115.
     double threshold = 0;
-    EXPECT_TRUE(simplified(beam, 1.0 / 120, &threshold));
+    EXPECT_TRUE(drawnAsBox(beam, 1.0 / 120, &threshold));
     EXPECT_DOUBLE_EQ(threshold, 10 / kPixelsPerFoot);
-    EXPECT_FALSE(simplified(beam, 1.0 / 110));
-    EXPECT_TRUE(simplified(column, 1.0 / 120));
-    EXPECT_FALSE(simplified(column, 1.0 / 110));
+    EXPECT_FALSE(drawnAsBox(beam, 1.0 / 110));
+    EXPECT_TRUE(drawnAsBox(column, 1.0 / 120));
+    EXPECT_FALSE(drawnAsBox(column, 1.0 / 110));
     // Under the least of 2 pixels the option is not heeded.
     SimplifiedGRepThresholdOptions::setSimplifiedGRepThreshold(1);
-    EXPECT_TRUE(simplified(beam, 1.0 / 600, &threshold));
+    EXPECT_TRUE(drawnAsBox(beam, 1.0 / 600, &threshold));
     EXPECT_DOUBLE_EQ(threshold, 2 / kPixelsPerFoot);
-    EXPECT_FALSE(simplified(beam, 1.0 / 560));
+    EXPECT_FALSE(drawnAsBox(beam, 1.0 / 560));
 }
 
-TEST_F(MemberSimplification, AnInstanceThatItsDocumentDoesNotHoldIsDrawnWhole) {
+TEST_F(MembersDrawnAsBoxes, AnInstanceThatItsDocumentDoesNotHoldIsDrawnWhole) {
     const ElementId columnType = project.get<FamilyInstance>(column).getTypeId();
     project.edit("Loose column", [&] {
         const Owner<FamilyInstance> loose = FamilyInstance::create(doc(), XYZ(30, 0, 0), columnType);
         ASSERT_TRUE(loose);
         ASSERT_FALSE(loose->isInDocument());
         double threshold = -1;
-        EXPECT_FALSE(StructuralConnectionUtil::canElementGRepBeSimplified(*loose, 1.0 / 500, threshold));
+        EXPECT_FALSE(StructuralConnectionUtil::canElementGRepBeDrawnAsBox(*loose, 1.0 / 500, threshold));
         EXPECT_EQ(threshold, 0);
-        EXPECT_FALSE(StructuralConnectionUtil::canGRepOfConnectedElementBeSimplified(*loose, 1.0 / 500, threshold));
+        EXPECT_FALSE(StructuralConnectionUtil::canGRepOfConnectedElementBeDrawnAsBox(*loose, 1.0 / 500, threshold));
     });
     // The column that the document holds, of the same type, appears small enough at that scale.
     double threshold = -1;
-    EXPECT_TRUE(StructuralConnectionUtil::canElementGRepBeSimplified(project.get<FamilyInstance>(column), 1.0 / 500,
+    EXPECT_TRUE(StructuralConnectionUtil::canElementGRepBeDrawnAsBox(project.get<FamilyInstance>(column), 1.0 / 500,
                                                                      threshold));
     EXPECT_DOUBLE_EQ(threshold, 10 / kPixelsPerFoot);
 }
 
-TEST_F(MemberSimplification, AColumnScheduleDrawsEveryColumnAsItIs) {
+TEST_F(MembersDrawnAsBoxes, AColumnScheduleDrawsEveryColumnAsItIs) {
     setDebugSwitch(kMembers, true);
     const ElementId schedule = addColumnSchedule(project);
-    EXPECT_TRUE(simplified(column, 1.0 / 500));
-    EXPECT_FALSE(simplifiedIn(project.get<DBView>(schedule), column, 1.0 / 500));
+    EXPECT_TRUE(drawnAsBox(column, 1.0 / 500));
+    EXPECT_FALSE(drawnAsBoxIn(project.get<DBView>(schedule), column, 1.0 / 500));
 }
 
-TEST_F(MemberSimplification, EveryViewDrawsTheBoxesOfMembersThatAppearSmallWhileTheSwitchIsOn) {
+TEST_F(MembersDrawnAsBoxes, EveryViewDrawsTheBoxesOfMembersThatAppearSmallWhileTheSwitchIsOn) {
     // A plan whose cut passes through the beam at 10, and through the column; and a 3D view, drawn before too.
     plan = addPlan(project, addLevel(project, "Beam", 7));
     const ElementId threeD = add3dView(project, "3D");

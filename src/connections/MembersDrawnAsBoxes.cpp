@@ -41,11 +41,11 @@ bool isSmallerThanPixels(const FamilyInstance& famInst, double viewScale, double
 
 }  // namespace
 
-bool canElementGRepBeSimplified(const FamilyInstance& famInst, double viewScale, double& threshold) {
+bool canElementGRepBeDrawnAsBox(const FamilyInstance& famInst, double viewScale, double& threshold) {
     return isSmallerThanPixels(famInst, viewScale, kLeastPixels, true, threshold);
 }
 
-bool canGRepOfConnectedElementBeSimplified(const FamilyInstance& famInst, double viewScale, double& threshold) {
+bool canGRepOfConnectedElementBeDrawnAsBox(const FamilyInstance& famInst, double viewScale, double& threshold) {
     return isSmallerThanPixels(famInst, viewScale, kLeastPixelsOfConnectedMember, false, threshold);
 }
 
