@@ -31,6 +31,7 @@
 #include "connections/StructuralConnectionHandlerTypeTracking.h"
 #include "connections/StructuralConnectionStyleInfo.h"
 #include "copy_monitor/CopyWatchModeMgr.h"
+#include "database/events/DocumentEvents.h"
 #include "database/failures/HostFailures.h"
 #include "database/files/FileSystem.h"
 #include "database/files/StoredDocument.h"
@@ -52,6 +53,7 @@
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Cloning.h"
+#include "foundation/Events.h"
 #include "foundation/FaultInjection.h"
 #include "framing/BeamAnnotationsInfo.h"
 #include "geometry/curves/GLine.h"
@@ -804,6 +806,67 @@ TEST_F(CentralModelTest, AnElementThatAnotherUserChangedBackIsCheckedOutWithoutS
         EXPECT_NEAR(copy->get<FamilyInstance>(beam).getDoubleParam(ParamId::crossSectionRotation).value(), 0.5, 1e-9);
     }
     expectAlike(first, second);
+}
+
+// A check out whose own step in the copy fails, at a step, callback or observer of its transaction or where its commit
+// is refused, says so and leaves the central's record and the copy, its undo and redo lists too, as they were: no
+// other user is refused an element that this copy does not show as its own. The check out that then goes through
+// holds in both.
+TEST_F(CentralModelTest, ACheckOutThatFailsInTheCopyLeavesTheCopyAndTheCentralAsTheyWere) {
+    allowDebugWarning("The observer ");
+    first.move(column, {1, 0, 0});
+    first.move(column, {0, 1, 0});
+    first.undo();
+    const AString centralBytes = readFile(central);
+    const DocumentSnapshot before(first.document());
+    const Arr<AString> steps = first.document().getUndoMgr().getUndoTexts();
+    const Arr<AString> undone = first.document().getUndoMgr().getRedoTexts();
+    ASSERT_EQ(undone.size(), 1U);
+    const auto asItWas = [&]() -> testing::AssertionResult {
+        if (readFile(central) != centralBytes) {
+            return testing::AssertionFailure() << "the central was written";
+        }
+        if (first.document().getUndoMgr().getUndoTexts() != steps ||
+            first.document().getUndoMgr().getRedoTexts() != undone) {
+            return testing::AssertionFailure() << "the undo or redo list changed";
+        }
+        return before.matches(first.document());
+    };
+    {
+        const EventObserver<EndOfTransactionEnterLeave> refuser{
+            "RefuseTheCopysCommit", [&](EndOfTransactionEnterLeave& event) {
+                if (&event.doc == &first.document() && event.entering && event.outermost) {
+                    event.error = Err::Failed;
+                }
+            }};
+        EXPECT_TRUE(
+            throws<InvalidOperationException>([&] { checkOut(first, {beam}); }, "The elements cannot be checked out."));
+        EXPECT_TRUE(asItWas());
+    }
+    int failures = 0;
+    for (int failing = 1;; ++failing) {
+        int met = 0;
+        const FaultHandler previous =
+            setFaultHandler([&](FaultSite site) { return site != FaultSite::fileSystemCall && ++met == failing; });
+        bool threw = false;
+        try {
+            checkOut(first, {beam});
+        } catch (const InternalException&) {
+            threw = true;
+        }
+        setFaultHandler(previous);
+        if (!threw) {
+            break;
+        }
+        ++failures;
+        ASSERT_TRUE(asItWas()) << "a failure at " << failing;
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), beam), CheckoutStatus::ownedByCurrentUser);
+    Arr<AString> checkedOut = steps;
+    checkedOut.push_back("Check Out");
+    EXPECT_EQ(first.document().getUndoMgr().getUndoTexts(), checkedOut);
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { checkOut(second, {beam}); }, "another user"));
 }
 
 TEST_F(CentralModelTest, WhatACopyAddedIsItsOwnToCheckOutWhoeverHoldsTheCentralsElementOfTheSameId) {

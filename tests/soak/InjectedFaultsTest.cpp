@@ -43,6 +43,7 @@
 #include "database/merging/CentralModel.h"
 #include "database/records/CentralModelInfo.h"
 #include "database/records/EditModeMgr.h"
+#include "database/records/Worksharing.h"
 #include "database/regeneration/engine/DeclaredStep.h"
 #include "database/regeneration/engine/IdMarks.h"
 #include "database/transactions/UndoMgr.h"
@@ -1616,6 +1617,96 @@ TEST_F(FailedSaves, ASynchronisationThatFailsAtAnAllocationLeavesTheCopyAndTheCe
             EXPECT_NO_THROW(synchronise(*copy)) << failing;
             EXPECT_TRUE(synchronised()) << failing;
         }
+    }
+}
+
+// Checking an element out records it in the central as the copy's, and shows it so in the copy as one undo step of its
+// own. Where an allocation fails on the way, once or with the memory staying out from there on, the check out either
+// went through, in both, or it was refused, and the copy, its undo and redo lists, and the central file are as they
+// were: no other user is refused an element that the copy does not show as its own. Each check out after a refused one
+// is refused as cleanly or goes through, as the last of the walk does. The copy has steps to undo and one to redo. The
+// long round fails every allocation; the short one every tenth or so, which meets the copy's own step a few times
+// among the thousands of allocations that reading and writing the central take.
+TEST_F(FailedSaves, ACheckOutThatFailsAtAnAllocationLeavesTheCopyAndTheCentralAsTheyWere) {
+    Project small = app.newProject();
+    addLevel(small, "Ground", 0);
+    const ElementId column =
+        placeColumn(small, addIShapedType(small, MemberKind::Column, "C1", {1, 1, 0.05, 0.05}), {0, 0, 0}, 12);
+    const std::filesystem::path central = folder / "central.brelm";
+    makeCentral(small, central);
+    const AString shared = readFile(central);
+
+    std::optional<Project> copy;
+    std::optional<DocumentSnapshot> before;
+    Arr<AString> undoTexts;
+    Arr<AString> redoTexts;
+    const auto makeCopy = [&] {
+        const allocation_faults::Paused paused;
+        replaceFile(central, shared);
+        copy.emplace(createLocalCopy(central));
+        copy->move(column, {2, 0, 0});
+        copy->move(column, {0, 2, 0});
+        copy->undo();
+        before.emplace(copy->document());
+        undoTexts = copy->document().getUndoMgr().getUndoTexts();
+        redoTexts = copy->document().getUndoMgr().getRedoTexts();
+    };
+    const auto checkedOut = [&]() -> testing::AssertionResult {
+        const allocation_faults::Paused paused;
+        const ADocument& doc = copy->document();
+        if (WorksharingUtils::getCheckoutStatus(doc, column) != CheckoutStatus::ownedByCurrentUser) {
+            return testing::AssertionFailure() << "the copy does not show the check out";
+        }
+        Arr<AString> steps = undoTexts;
+        steps.push_back("Check Out");
+        if (doc.getUndoMgr().getUndoTexts() != steps || !doc.getUndoMgr().getRedoTexts().empty()) {
+            return testing::AssertionFailure() << "the check out is no undo step of its own";
+        }
+        const Map<ElementId, GUIDvalue> recorded =
+            openDocument(central)->getAppInfo<CentralModelInfo>()->getCheckouts();
+        if (recorded != Map<ElementId, GUIDvalue>{{column, doc.getGuid()}}) {
+            return testing::AssertionFailure() << "the central does not record the check out";
+        }
+        return testing::AssertionSuccess();
+    };
+    makeCopy();
+    allocation_faults::startCounting();
+    checkOut(*copy, {column});
+    const std::size_t allocations = allocation_faults::counted();
+    ASSERT_TRUE(checkedOut());
+    for (const bool memoryStaysOut : {false, true}) {
+        makeCopy();
+        std::size_t refused = 0;
+        for (const std::size_t allocation : faultTries(allocations, 512)) {
+            const AString failing =
+                formatString("%s %d of %d", memoryStaysOut ? "memory out from allocation" : "failing at allocation",
+                             allocation, allocations);
+            memoryStaysOut ? allocation_faults::failFrom(allocation) : allocation_faults::failAt(allocation);
+            bool threw = false;
+            try {
+                checkOut(*copy, {column});
+            } catch (const std::exception&) {
+                threw = true;
+            }
+            const bool failed = allocation_faults::hasFailed();
+            allocation_faults::failAt(0);
+            if (!threw) {
+                EXPECT_TRUE(checkedOut()) << failing;
+                makeCopy();
+                continue;
+            }
+            ASSERT_TRUE(failed) << "refused with no allocation failing, " << failing;
+            ++refused;
+            const ADocument& doc = copy->document();
+            EXPECT_TRUE(readFile(central) == shared) << "the central was written, " << failing;
+            EXPECT_TRUE(before->matches(doc)) << failing;
+            EXPECT_EQ(doc.getUndoMgr().getUndoTexts(), undoTexts) << failing;
+            EXPECT_EQ(doc.getUndoMgr().getRedoTexts(), redoTexts) << failing;
+            EXPECT_FALSE(doc.getUndoMgr().inGroup()) << failing;
+        }
+        EXPECT_GT(refused, 0u);
+        checkOut(*copy, {column});
+        EXPECT_TRUE(checkedOut());
     }
 }
 

@@ -440,18 +440,24 @@ void checkOutElements(ADocument& localCopy, const IdSet& ids) {
             checkouts[id] = localCopy.getGuid();
         }
     }
-    if (checkouts != record.getCheckouts()) {
-        record.setCheckouts(std::move(checkouts));
-        saveDocument(*central, centralPath.getPath());
-    }
     IdSet own = ownCheckouts(localCopy);
     own.insert(ids.begin(), ids.end());
+    // The central records the check out only if the copy shows it, and the copy shows it only if the central records
+    // it. The copy's step comes first, in a group that rolls it back, with the undo and redo lists as they were, when
+    // the central cannot be saved. The group's commit after the save cannot fail, since the transaction that committed
+    // inside it has made the room for it.
+    TransactionGroup checkingOut(localCopy);
     Transaction transaction(localCopy, "Check Out");
     showCheckouts(localCopy, others, own);
     if (transaction.commit() != TransactionStatus::committed) {
         throw InvalidOperationException("The elements cannot be checked out. " +
                                         localCopy.getFailureLog().describeErrors());
     }
+    if (checkouts != record.getCheckouts()) {
+        record.setCheckouts(std::move(checkouts));
+        saveDocument(*central, centralPath.getPath());
+    }
+    checkingOut.commit();
 }
 
 }  // namespace brelm

@@ -54,7 +54,8 @@ Arr<FailureMessage> synchroniseWithCentral(ADocument& localCopy);
 /// InvalidOperationException, changing nothing, when another user has one of them checked out, when the central
 /// changed or deleted one of them since the copy last synchronised (the copy must take that change in first), when
 /// another user changes the central now, and as `synchroniseWithCentral` does; ArgumentException for an unknown id.
-/// What the copy added itself is its own to check out.
+/// What the copy added itself is its own to check out. A check out that throws leaves the copy and the central as they
+/// were.
 void checkOutElements(ADocument& localCopy, const IdSet& ids);
 
 }  // namespace brelm
