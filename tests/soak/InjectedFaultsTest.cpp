@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <new>
 #include <optional>
@@ -1508,6 +1509,80 @@ TEST_F(FailedSaves, AProjectWhoseCentralFailsToBeSavedAtAnAllocationIsSharedByNo
         ASSERT_TRUE(doc.isWorksharingEnabled());
         EXPECT_TRUE(shareOnward());
     }
+}
+
+/// Runs the command with its save failing at its first system call, and each observer that hears of an event after
+/// it; answers how many did.
+std::size_t failingTheSaveAndTheObserversAfter(const std::function<void()>& command) {
+    bool saveFailed = false;
+    std::size_t observersFailed = 0;
+    const FaultHandler previous = setFaultHandler([&](FaultSite site) {
+        saveFailed = saveFailed || site == FaultSite::fileSystemCall;
+        observersFailed += saveFailed && site == FaultSite::eventObserver;
+        return saveFailed;
+    });
+    EXPECT_THROW(command(), FileException);
+    setFaultHandler(previous);
+    return observersFailed;
+}
+
+// A save of the central that fails takes back what the command did before it, as a rollback does: also where the
+// observers fail to hear of that, each is owed it and hears of it before the document next changes, and the rest goes
+// on. Making the central then leaves the project shared by nobody and as it was, its undo and redo lists too.
+TEST_F(FailedSaves, AProjectWhoseCentralFailsToBeSavedIsSharedByNobodyThoughItsObserversFailToHearOfTheRollback) {
+    allowDebugWarning("The observer ");
+    Project small = app.newProject();
+    const ElementId plane = addReferencePlane(small, {0, 0, 0}, {10, 0, 0});
+    small.move(plane, {1, 0, 0});
+    small.undo();
+    const DocumentSnapshot before(small.document());
+    const Arr<AString> undoTexts = small.document().getUndoMgr().getUndoTexts();
+    const Arr<AString> redoTexts = small.document().getUndoMgr().getRedoTexts();
+    const std::filesystem::path central = folder / "central.brelm";
+    EXPECT_GT(failingTheSaveAndTheObserversAfter([&] { makeCentral(small, central); }), 0u);
+    EXPECT_FALSE(small.document().isWorksharingEnabled());
+    EXPECT_TRUE(getCentralPath(small.document()).isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(central));
+    EXPECT_TRUE(before.matches(small.document()));
+    EXPECT_EQ(small.document().getUndoMgr().getUndoTexts(), undoTexts);
+    EXPECT_EQ(small.document().getUndoMgr().getRedoTexts(), redoTexts);
+    makeCentral(small, central);
+    EXPECT_EQ(getElementStates(createLocalCopy(central).document()), getElementStates(small.document()));
+}
+
+// The same for a synchronisation: the copy is as it was, with the element that it has checked out, and the central
+// file too; once the central can be written, both users' work meets there.
+TEST_F(FailedSaves, ASynchronisationWhoseCentralFailsToBeSavedLeavesTheCopyAsItWasThoughItsObserversFailToHearOfIt) {
+    allowDebugWarning("The observer ");
+    Project small = app.newProject();
+    const ElementId ours = addReferencePlane(small, {0, 0, 0}, {10, 0, 0});
+    const ElementId others = addReferencePlane(small, {0, 20, 0}, {10, 20, 0});
+    const std::filesystem::path central = folder / "central.brelm";
+    makeCentral(small, central);
+    Project copy = createLocalCopy(central);
+    {
+        Project other = createLocalCopy(central);
+        other.move(others, {0, 5, 0});
+        synchronise(other);
+    }
+    checkOut(copy, {ours});
+    copy.move(ours, {0, 2, 0});
+    copy.move(ours, {2, 0, 0});
+    copy.undo();
+    const AString withTheirWork = readFile(central);
+    const DocumentSnapshot before(copy.document());
+    const Arr<AString> undoTexts = copy.document().getUndoMgr().getUndoTexts();
+    const Arr<AString> redoTexts = copy.document().getUndoMgr().getRedoTexts();
+    EXPECT_GT(failingTheSaveAndTheObserversAfter([&] { synchronise(copy); }), 0u);
+    EXPECT_TRUE(readFile(central) == withTheirWork);
+    EXPECT_TRUE(before.matches(copy.document()));
+    EXPECT_EQ(copy.document().getUndoMgr().getUndoTexts(), undoTexts);
+    EXPECT_EQ(copy.document().getUndoMgr().getRedoTexts(), redoTexts);
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(copy.document(), ours), CheckoutStatus::ownedByCurrentUser);
+    synchronise(copy);
+    EXPECT_TRUE(DocumentSnapshot(createLocalCopy(central).document()).matches(copy.document()));
+    EXPECT_NE(getElementStates(copy.document()).at(others), getElementStates(small.document()).at(others));
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(copy.document(), ours), CheckoutStatus::notOwned);
 }
 
 // Synchronising takes another user's work into the copy and saves the copy's work as the central. Once the central is

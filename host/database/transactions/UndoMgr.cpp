@@ -76,13 +76,13 @@ void UndoMgr::catchUpLeftBehind() {
     }
 }
 
-void UndoMgr::takeStep(Arr<Step>& from, Arr<Step>& to, Direction direction) {
+void UndoMgr::takeStep(Arr<Step>& from, Arr<Step>& to, Direction direction, Telling telling) {
     // The step moves first, as an observer of the restore may ask for the lists. A failure puts it back, where there
     // is room for it still.
     to.push_back(std::move(from.back()));
     from.pop_back();
     try {
-        restoreStep(to.back().changes, direction);
+        restoreStep(to.back().changes, direction, telling);
     } catch (...) {
         from.push_back(std::move(to.back()));
         to.pop_back();
@@ -424,6 +424,10 @@ void UndoMgr::commitGroup(std::uint64_t serial) {
 }
 
 void UndoMgr::rollBackGroup(std::uint64_t serial) {
+    takeBackGroup(serial, Telling::untilOneFails);
+}
+
+void UndoMgr::takeBackGroup(std::uint64_t serial, Telling telling) {
     std::size_t at = requireGroup(serial);
     // Those inside it end with it.
     m_groups.erase(m_groups.begin() + static_cast<std::ptrdiff_t>(at) + 1, m_groups.end());
@@ -431,9 +435,11 @@ void UndoMgr::rollBackGroup(std::uint64_t serial) {
     makeRoomFor(m_discardedChanges, m_redo.size() + (m_undo.size() - firstStep));
     // Step by step from the last, each undone as by the user, so that a failure leaves both lists fitting the
     // document: the step that failed and those before it stay to be undone, those rolled back wait to be redone, and
-    // the group stays open, to be rolled back again or committed. An edit mode is then still on, with its group.
+    // the group stays open, to be rolled back again or committed. An edit mode is then still on, with its group. Of a
+    // group that is left, each record and observer hears of each step as of a rollback, and one that fails does not
+    // stop it.
     while (m_undo.size() > firstStep) {
-        takeStep(m_undo, m_redo, Direction::undo);
+        takeStep(m_undo, m_redo, Direction::undo, telling);
     }
     // Only now is the document as it was when the group began, and so is the redo list of then. An observer of the
     // steps rolled back may have begun a group, which is the last.
@@ -450,10 +456,11 @@ void UndoMgr::abandonGroup(std::uint64_t serial) noexcept {
         return;
     }
     if (!inTransaction()) {
-        // Nobody is left to take a failure of this rollback, as of any other.
+        // Nobody is left to take a failure of this rollback, as of any other: a record or an observer that fails to
+        // follow it is owed it, and does not stop it.
         const RollbackRunning running;
         try {
-            rollBackGroup(serial);
+            takeBackGroup(serial, Telling::all);
         } catch (...) {
             // Nobody is left to roll it back again or to commit it, so it ends where the rollback stopped: the steps
             // rolled back wait to be redone, and the one that failed and those before it stay to be undone, each apart.
@@ -484,7 +491,7 @@ void UndoMgr::restoreWhole(ChangeSet& changes, Direction direction) {
     settle(restore(changes, direction));
 }
 
-void UndoMgr::restoreStep(ChangeSet& changes, Direction direction) {
+void UndoMgr::restoreStep(ChangeSet& changes, Direction direction, Telling telling) {
     const ChangeSet::Outcome outcome = changes.exchange(m_doc);
     try {
         changes.replayItems(m_doc, direction);
@@ -495,7 +502,10 @@ void UndoMgr::restoreStep(ChangeSet& changes, Direction direction) {
         throw;
     }
     try {
-        tellRestored(outcome, Telling::untilOneFails);
+        tellRestored(outcome, telling);
+        if (telling == Telling::all) {
+            retryLeftBehind();
+        }
         settle(outcome);
     } catch (...) {
         // The elements and records go back as they were, and all that follows them is brought in line again. This is
@@ -511,10 +521,13 @@ void UndoMgr::restoreStep(ChangeSet& changes, Direction direction) {
 void UndoMgr::follow(ChangeSet& changes, Direction direction, const ChangeSet::Outcome& outcome) {
     changes.replayItems(m_doc, direction);
     tellRestored(outcome, Telling::all);
+    retryLeftBehind();
+}
+
+void UndoMgr::retryLeftBehind() noexcept {
     if (!hasLeftBehind()) {
         return;
     }
-    // A record or an observer that failed has another go once all the others have heard.
     try {
         catchUpLeftBehind();
     } catch (...) {

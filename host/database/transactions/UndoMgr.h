@@ -73,9 +73,11 @@ public:
     bool isGroupOpen(std::uint64_t serial) const;
     void commitGroup(std::uint64_t serial);
     void rollBackGroup(std::uint64_t serial);
-    /// Rolls the group back if it is open. One that is abandoned inside the transaction in which it began is simply
-    /// forgotten: that transaction decides. Where the rollback fails, the group ends with its steps apart and the
-    /// failure is reported: nothing passes on, since a group that is left is destroyed.
+    /// Rolls the group back if it is open, as a transaction is rolled back: with the memory kept for rollbacks, and a
+    /// record or an observer that fails to follow it is owed it (`catchUpLeftBehind`). One that is abandoned inside the
+    /// transaction in which it began is simply forgotten: that transaction decides. Where the rollback fails all the
+    /// same, the group ends with its steps apart and the failure is reported: nothing passes on, since a group that is
+    /// left is destroyed.
     void abandonGroup(std::uint64_t serial) noexcept;
 
 private:
@@ -155,14 +157,20 @@ private:
     ChangeSet::Outcome restore(ChangeSet& changes, ChangeSet::Direction direction);
     /// Also the unstored members, the temporary elements and the index.
     void restoreWhole(ChangeSet& changes, ChangeSet::Direction direction);
-    /// Undoes or redoes the last step of one list and moves it to the other; after a failure, nothing has changed.
-    void takeStep(Arr<Step>& from, Arr<Step>& to, ChangeSet::Direction direction);
-    /// For undo and redo: the whole of it, or, after a failure, none of it.
-    void restoreStep(ChangeSet& changes, ChangeSet::Direction direction);
-    /// A rollback, which is taken to succeed: every record and observer hears of it, and one that fails is reported.
-    void follow(ChangeSet& changes, ChangeSet::Direction direction, const ChangeSet::Outcome& outcome);
     /// An undo or a redo stops at the first record or observer that fails, and is taken back; a rollback goes on.
     enum class Telling { untilOneFails, all };
+    /// Undoes or redoes the last step of one list and moves it to the other; after a failure, nothing has changed.
+    void takeStep(Arr<Step>& from, Arr<Step>& to, ChangeSet::Direction direction,
+                  Telling telling = Telling::untilOneFails);
+    /// For undo and redo: the whole of it, or, after a failure, none of it.
+    void restoreStep(ChangeSet& changes, ChangeSet::Direction direction, Telling telling);
+    /// Takes the group's steps back from the last, undone as by the user or rolled back as a transaction is.
+    void takeBackGroup(std::uint64_t serial, Telling telling);
+    /// A rollback, which is taken to succeed: every record and observer hears of it, and one that fails is reported.
+    void follow(ChangeSet& changes, ChangeSet::Direction direction, const ChangeSet::Outcome& outcome);
+    /// A record or an observer that failed to follow a rollback has another go once all the others have heard; one that
+    /// fails again is reported, and stays owed.
+    void retryLeftBehind() noexcept;
     /// The records that are rebuilt and the observers.
     void tellRestored(const ChangeSet::Outcome& outcome, Telling telling);
     /// Notes that the record missed the rollback of the outcome.

@@ -690,10 +690,10 @@ struct RefusingObserver {
 
 // A rollback cannot be refused. An observer or a record that fails to hear of it is reported and the others hear of it
 // all the same, so that the document is as it was however the transaction ends: also when it is left as an exception
-// passes, which then arrives as it was thrown. A record that rebuilds itself from the elements, or an observer, has
-// another go as the rollback ends; one that fails again hears of it before the document next changes, or before the
-// transaction around a sub-transaction commits, and cannot be saved until then, so that it never names an element that
-// the rollback removed nor misses one that it restored.
+// passes, which then arrives as it was thrown, and when a group around it is left once it has committed. A record that
+// rebuilds itself from the elements, or an observer, has another go as the rollback ends; one that fails again hears of
+// it before the document next changes, or before the transaction around a sub-transaction commits, and cannot be saved
+// until then, so that it never names an element that the rollback removed nor misses one that it restored.
 TEST_F(Transactions, ARollbackThatAnObserverOrARecordFailsToHearOfGoesOnAndIsReported) {
     const RefusingObserver refusing;
     static int heard = 0;
@@ -757,6 +757,11 @@ TEST_F(Transactions, ARollbackThatAnObserverOrARecordFailsToHearOfGoesOnAndIsRep
              });
          },
          true},
+        {"a group that is left after it",
+         [&] {
+             const TransactionGroup group(doc);
+             edit(change);
+         }},
     };
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "RecordLeftBehind.blm";
     for (const Ending& ending : endings) {
@@ -796,10 +801,9 @@ TEST_F(Transactions, ARollbackThatAnObserverOrARecordFailsToHearOfGoesOnAndIsRep
     }
 }
 
-// A group that is left, and whose rollback fails half way, ends all the same: nothing is left to end it. Each step is
-// then where it fits the document, to be undone or redone.
+// A group that is left, and whose rollback fails half way all the same, as where an element cannot be put back, ends
+// all the same: nothing is left to end it. Each step is then where it fits the document, to be undone or redone.
 TEST_F(Transactions, AGroupThatIsLeftAndFailsToRollBackEndsWithItsStepsApart) {
-    const RefusingObserver refusing;
     Block& block = add({1, 0, 0});
     const Warnings warnings;
     {
@@ -807,7 +811,9 @@ TEST_F(Transactions, AGroupThatIsLeftAndFailsToRollBackEndsWithItsStepsApart) {
         edit([&] { block.setPosition({2, 0, 0}); });
         edit([&] { block.setPosition({3, 0, 0}); });
         // The second step is undone, the first refused.
-        RefusingObserver::refuseAt = 2;
+        RefusingState& state = doc.getState<RefusingState>();
+        state.refused = block.getId();
+        state.notices = 2;
     }
     EXPECT_FALSE(undoMgr().inGroup());
     EXPECT_TRUE(warnings.mention("could not be rolled back"));
