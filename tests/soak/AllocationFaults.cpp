@@ -14,6 +14,9 @@ namespace {
 std::size_t g_counted = 0;
 std::size_t g_failAt = 0;
 bool g_failOn = false;
+/// With `failAtForGood`: the one that failed is refused each time that it is asked again.
+bool g_forGood = false;
+bool g_refusing = false;
 bool g_failed = false;
 bool g_paused = false;
 std::size_t g_sizeLimit = 0;
@@ -28,8 +31,13 @@ bool g_reserveGivenBack = false;
 
 /// Once the counted attempt has failed, operator new asks the new handler and tries again, uncounted.
 void* allocate(std::size_t size, std::size_t alignment, bool again = false) {
-    if (!again && !g_paused) {
-        ++g_counted;
+    if (!again) {
+        g_refusing = false;
+        if (!g_paused) {
+            ++g_counted;
+        }
+    } else if (g_refusing) {
+        return nullptr;
     }
     const bool failing = g_failAt != 0 && !g_paused;
     if (failing && g_failOn && g_counted >= g_failAt) {
@@ -42,6 +50,7 @@ void* allocate(std::size_t size, std::size_t alignment, bool again = false) {
     } else if (failing && !again && g_counted == g_failAt) {
         g_failAt = 0;
         g_failed = true;
+        g_refusing = g_forGood;
         return nullptr;
     }
     if (g_sizeLimit != 0 && size > g_sizeLimit) {
@@ -98,10 +107,17 @@ std::size_t counted() {
 void failAt(std::size_t allocation) {
     g_failed = false;
     g_failOn = false;
+    g_forGood = false;
+    g_refusing = false;
     g_givenBack = 0;
     g_takenOfGivenBack = 0;
     g_reserveGivenBack = false;
     g_failAt = allocation == 0 ? 0 : g_counted + allocation;
+}
+
+void failAtForGood(std::size_t allocation) {
+    failAt(allocation);
+    g_forGood = true;
 }
 
 void failFrom(std::size_t allocation) {

@@ -13,6 +13,9 @@ void startCounting();
 std::size_t counted();
 /// The allocation that many from now fails; 0 fails none.
 void failAt(std::size_t allocation);
+/// As `failAt`, but that allocation is refused however often it is asked again, also once the rollback reserve has been
+/// given back, as where the reserve was spent before or others took its room at once. The allocations after it are had.
+void failAtForGood(std::size_t allocation);
 /// That allocation fails and every one after it, until `failAt` is called again; only what the new handler gives back
 /// meanwhile can be had, once.
 void failFrom(std::size_t allocation);

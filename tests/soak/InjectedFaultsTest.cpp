@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "addins/steel_model/SteelModel.h"
+#include "analysis/AnalyticalModel.h"
 #include "app/Analysis.h"
 #include "app/Annotations.h"
 #include "app/BeamSystems.h"
@@ -35,6 +36,7 @@
 #include "app/Trusses.h"
 #include "app/Views.h"
 #include "app/Worksharing.h"
+#include "building/foundations/WallFoundation.h"
 #include "database/DocumentState.h"
 #include "database/Transaction.h"
 #include "database/events/DocumentEvents.h"
@@ -56,6 +58,8 @@
 #include "foundation/OpenTable.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/memory/RollbackReserve.h"
+#include "foundations/wall/AnalyticalWallFoundationGStep.h"
+#include "foundations/wall/StructContFootingUserData.h"
 #include "framing/connectivity/StructCardinalLine.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
 #include "geometry/curves/GLine.h"
@@ -699,6 +703,50 @@ TEST_F(InjectedFaults, AFoundationPlacedUnderAWallThatFailsAtAnAllocationLeavesT
             << "failing at allocation " << allocation << " of " << allocations;
     }
     EXPECT_TRUE(stillWorks(found));
+}
+
+// Where even the rollback reserve cannot answer an allocation of that comparison, the step is told that all of its old
+// and its new curves may have changed: each allocation of moving the wall fails in turn for good, and where the move
+// still takes effect the foundation's model has followed the wall, and the step's outline holds both lines whole.
+TEST_F(InjectedFaults, AFoundationWhoseComparisonFindsNoMemoryIsTakenToHaveChangedEverywhere) {
+    allowDebugWarning("");
+    const ElementId foundationType = addWallFoundationType(project, "Strip", 3, 1.5);
+    const ElementId wall = placeWall(project, addWallType(project, "Concrete", 1), {0, 20, 0}, {20, 20, 0}, 12);
+    const ElementId foundation = placeWallFoundation(project, foundationType, wall);
+    std::size_t takenAsChangedEverywhere = 0;
+    const Command move{"move a wall on its foundation", [&] {
+                           project.move(wall, {0, 5, 0});
+                           if (!allocation_faults::hasFailed()) {
+                               return;
+                           }
+                           const Arr<const GCurve*> curves = project.get(foundation).getAnalyticalModel()->getCurves();
+                           ASSERT_EQ(curves.size(), 1u);
+                           EXPECT_TRUE(vecAlmostEqual(curves[0]->getEnd(0), {0, 25, 0}));
+                           EXPECT_TRUE(vecAlmostEqual(curves[0]->getEnd(1), {20, 25, 0}));
+                           const AnalyticalOutline* outline =
+                               StructContFootingUserData::getAnalyticalGStep(project.get<WallFoundation>(foundation))
+                                   ->getAnalyticalOutline();
+                           ASSERT_NE(outline, nullptr);
+                           if (outline->getSubOutlines().empty()) {
+                               ++takenAsChangedEverywhere;
+                               for (const XYZ& point : {XYZ{0, 20, 0}, XYZ{20, 20, 0}, XYZ{0, 25, 0}, XYZ{20, 25, 0}}) {
+                                   EXPECT_TRUE(outline->outlinesIntersect(Outline::at(point)));
+                               }
+                           }
+                           EXPECT_TRUE(hasRollbackReserve());
+                       }};
+    allocation_faults::startCounting();
+    move.run();
+    const std::size_t allocations = allocation_faults::counted();
+    project.undo();
+    StateBefore series;
+    for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
+        EXPECT_TRUE(failsWithoutTrace(
+            move, [&] { allocation_faults::failAtForGood(allocation); }, [] { allocation_faults::failAt(0); }, &series))
+            << "failing for good at allocation " << allocation << " of " << allocations;
+    }
+    EXPECT_GT(takenAsChangedEverywhere, 0u);
+    EXPECT_TRUE(stillWorks(move));
 }
 
 // A command refused for its own reason rolls back as the refusal leaves it, in a destructor, with nobody to take a
