@@ -795,6 +795,8 @@ bool SteelModel::breakConnection(ADocument& doc, ElementId connectionId) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
         loosen(state, *parts[i], *body, (*proxies)[i]);
     }
+    // Noted before it changes, so that a rollback reads it again however far the break got.
+    state.touch(*body);
     body->m_parts.clear();
     for (const GUIDvalue& point : Arr<GUIDvalue>(body->m_pointIds)) {
         state.remove(point);
