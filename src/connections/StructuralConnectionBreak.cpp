@@ -1,6 +1,7 @@
 #include "connections/StructuralConnectionBreak.h"
 
 #include <algorithm>
+#include <new>
 
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionUtil.h"
@@ -196,6 +197,15 @@ bool breakConnection_(const StructuralConnectionHandler& conn);
 
 TrackerTagStatus::TrackerTagStatus(ADocument* pDoc) : m_doc(requireNonNull(pDoc, "pDoc")) {}
 
+TrackerTagStatus::~TrackerTagStatus() {
+    // Left here only on the way out of a failed break, whose caller rolls the tags back with the rest of it: where the
+    // memory has run out they are left to that.
+    try {
+        restoreAll();
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void TrackerTagStatus::markTag(ElementId tagId) {
     auto* tag = m_doc.get<IndependentTag>(tagId);
     if (!tag) {
@@ -217,14 +227,11 @@ void TrackerTagStatus::restoreTag(ElementId tagId) {
 }
 
 void TrackerTagStatus::restoreAll() {
-    Arr<ElementId> tagIds;
-    for (const auto& [tagId, dummy] : m_recorded) {
-        tagIds.push_back(tagId);
+    for (auto recorded = m_recorded.begin(); recorded != m_recorded.end(); recorded = m_recorded.erase(recorded)) {
+        if (auto* tag = m_doc.get<IndependentTag>(recorded->first)) {
+            tag->setDummy(recorded->second);
+        }
     }
-    for (const ElementId tagId : tagIds) {
-        restoreTag(tagId);
-    }
-    m_recorded.clear();
 }
 
 // The public operations
@@ -358,12 +365,14 @@ bool breakConnection_(const StructuralConnectionHandler& conn) {
     if (!broken) {
         // A refused break leaves the document as it was.
         putBack(doc, before);
+        tracker.restoreAll();
         return false;
     }
 
     renameHeldParts(doc, before, held);
     StructuralConnectionUtil::transferTags(&doc, callback, tagData, &tracker);
     StructuralConnectionUtil::transferDimensions(&doc, callback, dimensionData);
+    tracker.restoreAll();
     return true;
 }
 

@@ -23,7 +23,9 @@ public:
     explicit TrackerTagStatus(ADocument* pDoc);
     TrackerTagStatus(const TrackerTagStatus&) = delete;
     TrackerTagStatus& operator=(const TrackerTagStatus&) = delete;
-    ~TrackerTagStatus() { restoreAll(); }
+    /// Restores what is still set aside. A break that ends without a failure restores all itself, so that a failure
+    /// of that reaches its caller.
+    ~TrackerTagStatus();
 
     /// Makes a tag a dummy, keeping its state; other ids are passed over.
     void markTag(ElementId tagId);

@@ -749,6 +749,36 @@ TEST_F(InjectedFaults, AFoundationWhoseComparisonFindsNoMemoryIsTakenToHaveChang
     EXPECT_TRUE(stillWorks(move));
 }
 
+// Breaking a connection sets the tags of its parts aside while the fabrication model breaks it, and gives them their
+// own state back as the break ends, however it ends, in a destructor. With the memory out from each allocation of a
+// break in turn, the document must be as it was, and usable.
+TEST_F(InjectedFaults, ABreakOfAConnectionWithATaggedPartThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
+    allowDebugWarning("");
+    madeOnce();
+    m_fabrication.install();
+    const ElementId clipType =
+        project.edit("Load type", [&] { return detailedConnectionType(doc(), steel_model::ConnectionTypeIds::clip); });
+    const ElementId clip = placeConnection(project, {column1, beam}, clipType);
+    constexpr int kPlate = 3;
+    const ElementId tag = addTag(project, m_plan, TaggedRef(clip, kPlate), XYZ{1, 1, 12},
+                                 addTagType(project, CategoryId::steelPlates, "Plate tag"));
+    const Command broken{"break a connection with a tagged part",
+                         [&] { ASSERT_TRUE(breakConnections(project, {clip})); }};
+    allocation_faults::startCounting();
+    broken.run();
+    const std::size_t allocations = allocation_faults::counted();
+    ASSERT_FALSE(project.get(tag).isDummy());
+    project.undo();
+    StateBefore series;
+    for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
+        EXPECT_TRUE(failsWithoutTrace(
+            broken, [&] { allocation_faults::failFrom(allocation); }, [] { allocation_faults::failAt(0); }, &series))
+            << "memory out from allocation " << allocation << " of " << allocations;
+    }
+    EXPECT_TRUE(stillWorks(broken));
+    m_fabrication.uninstall();
+}
+
 // A command refused for its own reason rolls back as the refusal leaves it, in a destructor, with nobody to take a
 // failure of the rollback's own: each allocation of the command fails in turn, those of its rollback too, once or with
 // the memory staying out from there on, and the document must be as it was, and usable. So too where the embedding
