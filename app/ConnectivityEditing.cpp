@@ -1,7 +1,10 @@
 #include "app/ConnectivityEditing.h"
 
+#include <new>
+
 #include "database/Transaction.h"
 #include "foundation/Exceptions.h"
+#include "foundation/memory/RollbackReserve.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
 
 namespace trabeon {
@@ -18,6 +21,15 @@ StructConnectivityEditModeMgr& requireMode(Project& project, bool on) {
                                            : "The connectivity edit mode is on.");
     }
     return *record;
+}
+
+/// Whether the mode was cancelled. The memory that ran out as it started may stop its cancel too.
+bool cancels(ADocument& doc) {
+    try {
+        return !failed(StructConnectivityEditModeMgr::cancelEditing(doc));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -37,11 +49,12 @@ void startConnectivityEdit(Project& project, ElementId memberId, int end) {
     } catch (...) {
         // A mode that failed to start, or to show its lines, does not stay open, and with it the group of its edits.
         if (const StructConnectivityEditModeMgr* record = StructConnectivityEditModeMgr::get(doc);
-            record && record->isPersistentTransactionGroupOpen() &&
-            failed(StructConnectivityEditModeMgr::cancelEditing(doc))) {
+            record && record->isPersistentTransactionGroupOpen() && !cancels(doc)) {
             // The cancel could not commit its clean-up either. The lines went with the edit that failed, and taking
-            // the group back ends the mode all the same.
+            // the group back ends the mode all the same. It is the start's rollback, with a failure already on its
+            // way, and may spend the reserve.
             if (StructConnectivityEditModeMgr* found = StructConnectivityEditModeMgr::getForWrite(doc)) {
+                const RollbackRunning takingTheStartBack;
                 found->rollbackPersistentTransactionGroup();
             }
         }

@@ -887,8 +887,9 @@ TEST_F(InjectedFaults, AConnectivityEditThatFailsToFinishOrCancelAtAnAllocationS
     }
 }
 
-// A start that fails at any allocation leaves the mode off, with no group open, and leaves its record, which no file
-// holds, as the edit before left it: on the joist's other end, in its first frame of reference. The mode then starts.
+// A start that fails at any allocation, once or with the memory staying out from there on, leaves the mode off, with no
+// group open, and leaves its record, which no file holds, as the edit before left it: on the joist's other end, in its
+// first frame of reference. The mode then starts.
 TEST_F(InjectedFaults, AConnectivityEditThatFailsToStartAtAnAllocationLeavesItsRecordAsTheEditBefore) {
     allowDebugWarning("");
     const EditMode edit = connectivityEdit();
@@ -904,22 +905,35 @@ TEST_F(InjectedFaults, AConnectivityEditThatFailsToStartAtAnAllocationLeavesItsR
     const auto before = record();
     ASSERT_EQ(std::get<0>(before), m_joist);
     const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
-    const std::size_t failures =
-        allocation_faults::failEachInTurn<std::bad_alloc>(edit.start, [&](std::size_t allocation, bool threw) {
-            if (!threw) {
-                // The failure was met and dealt with on the way: the mode is on, and is cancelled for the next try.
-                ASSERT_TRUE(edit.on()) << "allocation " << allocation;
-                edit.cancel();
-            }
-            EXPECT_FALSE(edit.on()) << "allocation " << allocation;
-            EXPECT_FALSE(mode.isPersistentTransactionGroupOpen()) << "allocation " << allocation;
-            EXPECT_EQ(record(), before) << "allocation " << allocation;
-            EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoTexts) << "allocation " << allocation;
-        });
-    EXPECT_GT(failures, 0u);
-    ASSERT_TRUE(edit.on());
-    EXPECT_EQ(mode.getActiveEnd(), 0);
-    edit.cancel();
+    for (const bool memoryStaysOut : {false, true}) {
+        const char* how = memoryStaysOut ? " with memory out from there" : "";
+        const std::size_t failures = allocation_faults::failEachInTurn<std::bad_alloc>(
+            edit.start,
+            [&](std::size_t allocation, bool threw) {
+                if (!threw) {
+                    // The failure was met and dealt with on the way: the mode is on, and is cancelled for the next
+                    // try.
+                    ASSERT_TRUE(edit.on()) << "allocation " << allocation << how;
+                    edit.cancel();
+                }
+                EXPECT_FALSE(edit.on()) << "allocation " << allocation << how;
+                EXPECT_FALSE(mode.isPersistentTransactionGroupOpen()) << "allocation " << allocation << how;
+                EXPECT_EQ(record(), before) << "allocation " << allocation << how;
+                EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoTexts) << "allocation " << allocation << how;
+            },
+            memoryStaysOut);
+        EXPECT_GT(failures, 0u);
+        ASSERT_TRUE(edit.on());
+        EXPECT_EQ(mode.getActiveEnd(), 0);
+        edit.cancel();
+        if (!memoryStaysOut) {
+            // The next round starts from the same edit before.
+            project.undo();
+            startConnectivityEdit(project, m_joist, 1);
+            finishConnectivityEdit(project);
+            ASSERT_EQ(record(), before);
+        }
+    }
     project.undo();
     edit.tidy();
 }
