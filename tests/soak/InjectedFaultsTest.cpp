@@ -750,9 +750,10 @@ TEST_F(InjectedFaults, AFoundationWhoseComparisonFindsNoMemoryIsTakenToHaveChang
 }
 
 // Breaking a connection sets the tags of its parts aside while the fabrication model breaks it, and gives them their
-// own state back as the break ends, however it ends, in a destructor. With the memory out from each allocation of a
-// break in turn, the document must be as it was, and usable.
-TEST_F(InjectedFaults, ABreakOfAConnectionWithATaggedPartThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
+// own state back as the break ends, however it ends, in a destructor. Deleting it lets the records that follow the
+// steel model go of its links, which a failed deletion has them take again for the elements that stay. With the memory
+// out from each allocation of a break or a deletion in turn, the document must be as it was, and usable.
+TEST_F(InjectedFaults, ABreakOrADeletionOfATaggedSteelConnectionThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
     allowDebugWarning("");
     madeOnce();
     m_fabrication.install();
@@ -762,20 +763,25 @@ TEST_F(InjectedFaults, ABreakOfAConnectionWithATaggedPartThatRunsOutOfMemoryLeav
     constexpr int kPlate = 3;
     const ElementId tag = addTag(project, m_plan, TaggedRef(clip, kPlate), XYZ{1, 1, 12},
                                  addTagType(project, CategoryId::steelPlates, "Plate tag"));
-    const Command broken{"break a connection with a tagged part",
-                         [&] { ASSERT_TRUE(breakConnections(project, {clip})); }};
-    allocation_faults::startCounting();
-    broken.run();
-    const std::size_t allocations = allocation_faults::counted();
-    ASSERT_FALSE(project.get(tag).isDummy());
-    project.undo();
-    StateBefore series;
-    for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
-        EXPECT_TRUE(failsWithoutTrace(
-            broken, [&] { allocation_faults::failFrom(allocation); }, [] { allocation_faults::failAt(0); }, &series))
-            << "memory out from allocation " << allocation << " of " << allocations;
+    const Command commands[]{
+        {"break a connection with a tagged part", [&] { ASSERT_TRUE(breakConnections(project, {clip})); }},
+        {"delete a connection with a tagged part", [&] { project.remove(clip); }},
+    };
+    for (const Command& command : commands) {
+        allocation_faults::startCounting();
+        command.run();
+        const std::size_t allocations = allocation_faults::counted();
+        project.undo();
+        ASSERT_FALSE(project.get(tag).isDummy());
+        StateBefore series;
+        for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
+            EXPECT_TRUE(failsWithoutTrace(
+                command, [&] { allocation_faults::failFrom(allocation); }, [] { allocation_faults::failAt(0); },
+                &series))
+                << command.name << " with memory out from allocation " << allocation << " of " << allocations;
+        }
+        EXPECT_TRUE(stillWorks(command)) << command.name;
     }
-    EXPECT_TRUE(stillWorks(broken));
     m_fabrication.uninstall();
 }
 

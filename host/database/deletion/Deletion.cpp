@@ -16,6 +16,7 @@
 #include "database/transactions/UndoMgr.h"
 #include "foundation/Exceptions.h"
 #include "foundation/ScopeGuard.h"
+#include "foundation/memory/RollbackReserve.h"
 #include "graphics/Pick.h"
 
 namespace brelm {
@@ -41,6 +42,8 @@ public:
             tellTrackersAndRecords();
             removeDoomed();
         } catch (...) {
+            // Part of the rollback of the failed deletion, with the failure on its way: it may spend the reserve.
+            const RollbackRunning restoring;
             rebuildRecordsOfTheStaying();
             throw;
         }
