@@ -751,9 +751,10 @@ TEST_F(InjectedFaults, AFoundationWhoseComparisonFindsNoMemoryIsTakenToHaveChang
 
 // Breaking a connection sets the tags of its parts aside while the fabrication model breaks it, and gives them their
 // own state back as the break ends, however it ends, in a destructor. Deleting it lets the records that follow the
-// steel model go of its links, which a failed deletion has them take again for the elements that stay. With the memory
-// out from each allocation of a break or a deletion in turn, the document must be as it was, and usable.
-TEST_F(InjectedFaults, ABreakOrADeletionOfATaggedSteelConnectionThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
+// steel model go of its links, which a failed deletion has them take again for the elements that stay. Undoing a break
+// replays the steel model's own undo beside the dependency record's, and a replay that fails takes those before it
+// back. With the memory out from each allocation of each in turn, the document must be as it was, and usable.
+TEST_F(InjectedFaults, ABreakItsUndoOrADeletionOfATaggedSteelConnectionThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
     allowDebugWarning("");
     madeOnce();
     m_fabrication.install();
@@ -763,16 +764,21 @@ TEST_F(InjectedFaults, ABreakOrADeletionOfATaggedSteelConnectionThatRunsOutOfMem
     constexpr int kPlate = 3;
     const ElementId tag = addTag(project, m_plan, TaggedRef(clip, kPlate), XYZ{1, 1, 12},
                                  addTagType(project, CategoryId::steelPlates, "Plate tag"));
+    const auto breakIt = [&] { ASSERT_TRUE(breakConnections(project, {clip})); };
+    const auto deleteIt = [&] { project.remove(clip); };
+    const auto undo = [&] { project.undo(); };
+    const auto redo = [&] { project.redo(); };
     const Command commands[]{
-        {"break a connection with a tagged part", [&] { ASSERT_TRUE(breakConnections(project, {clip})); }},
-        {"delete a connection with a tagged part", [&] { project.remove(clip); }},
+        {"break a connection with a tagged part", breakIt},
+        {"delete a connection with a tagged part", deleteIt},
+        {"undo breaking a connection with a tagged part", undo, redo, breakIt, undo},
     };
     for (const Command& command : commands) {
+        prepare(command);
         allocation_faults::startCounting();
         command.run();
         const std::size_t allocations = allocation_faults::counted();
-        project.undo();
-        ASSERT_FALSE(project.get(tag).isDummy());
+        takeBack(command);
         StateBefore series;
         for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
             EXPECT_TRUE(failsWithoutTrace(
@@ -781,6 +787,8 @@ TEST_F(InjectedFaults, ABreakOrADeletionOfATaggedSteelConnectionThatRunsOutOfMem
                 << command.name << " with memory out from allocation " << allocation << " of " << allocations;
         }
         EXPECT_TRUE(stillWorks(command)) << command.name;
+        tidy(command);
+        ASSERT_FALSE(project.get(tag).isDummy()) << command.name;
     }
     m_fabrication.uninstall();
 }

@@ -415,7 +415,9 @@ void ChangeSet::replayItems(ADocument& doc, Direction direction) {
                 ++replayed;
             }
         } catch (...) {
-            // An item that fails has changed nothing; those before it go back.
+            // An item that fails has changed nothing; those before it go back, as a rollback does, with the failure on
+            // its way.
+            const RollbackRunning running;
             const Direction back = direction == Direction::redo ? Direction::undo : Direction::redo;
             for (const Owner<UndoItem>& item : items | std::views::take(replayed) | std::views::reverse) {
                 replay(*item, back);
