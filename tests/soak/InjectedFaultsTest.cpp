@@ -749,31 +749,24 @@ TEST_F(InjectedFaults, AFoundationWhoseComparisonFindsNoMemoryIsTakenToHaveChang
     EXPECT_TRUE(stillWorks(move));
 }
 
-// Breaking a connection sets the tags of its parts aside while the fabrication model breaks it, and gives them their
-// own state back as the break ends, however it ends, in a destructor. Deleting it lets the records that follow the
-// steel model go of its links, which a failed deletion has them take again for the elements that stay. Undoing a break
-// replays the steel model's own undo beside the dependency record's, and a replay that fails takes those before it
-// back. With the memory out from each allocation of each in turn, the document must be as it was, and usable.
-TEST_F(InjectedFaults, ABreakItsUndoOrADeletionOfATaggedSteelConnectionThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
-    allowDebugWarning("");
-    madeOnce();
-    m_fabrication.install();
-    const ElementId clipType =
-        project.edit("Load type", [&] { return detailedConnectionType(doc(), steel_model::ConnectionTypeIds::clip); });
-    const ElementId clip = placeConnection(project, {column1, beam}, clipType);
-    constexpr int kPlate = 3;
-    const ElementId tag = addTag(project, m_plan, TaggedRef(clip, kPlate), XYZ{1, 1, 12},
-                                 addTagType(project, CategoryId::steelPlates, "Plate tag"));
-    const auto breakIt = [&] { ASSERT_TRUE(breakConnections(project, {clip})); };
-    const auto deleteIt = [&] { project.remove(clip); };
-    const auto undo = [&] { project.undo(); };
-    const auto redo = [&] { project.redo(); };
-    const Command commands[]{
-        {"break a connection with a tagged part", breakIt},
-        {"delete a connection with a tagged part", deleteIt},
-        {"undo breaking a connection with a tagged part", undo, redo, breakIt, undo},
-    };
-    for (const Command& command : commands) {
+/// A clip of the fabrication model on the first column and the beam, with a tag on its plate.
+class InjectedFaultsOnASteelConnection : public InjectedFaults {
+protected:
+    InjectedFaultsOnASteelConnection() {
+        allowDebugWarning("");
+        madeOnce();
+        m_fabrication.install();
+        const ElementId clipType = project.edit(
+            "Load type", [&] { return detailedConnectionType(doc(), steel_model::ConnectionTypeIds::clip); });
+        clip = placeConnection(project, {column1, beam}, clipType);
+        constexpr int kPlate = 3;
+        tag = addTag(project, m_plan, TaggedRef(clip, kPlate), XYZ{1, 1, 12},
+                     addTagType(project, CategoryId::steelPlates, "Plate tag"));
+    }
+    ~InjectedFaultsOnASteelConnection() override { m_fabrication.uninstall(); }
+
+    /// Runs the command with the memory out from each of its allocations in turn.
+    void runOutOfMemoryAtEach(const Command& command) {
         prepare(command);
         allocation_faults::startCounting();
         command.run();
@@ -788,9 +781,31 @@ TEST_F(InjectedFaults, ABreakItsUndoOrADeletionOfATaggedSteelConnectionThatRunsO
         }
         EXPECT_TRUE(stillWorks(command)) << command.name;
         tidy(command);
-        ASSERT_FALSE(project.get(tag).isDummy()) << command.name;
+        EXPECT_FALSE(project.get(tag).isDummy()) << command.name;
     }
-    m_fabrication.uninstall();
+
+    void breakIt() { ASSERT_TRUE(breakConnections(project, {clip})); }
+
+    ElementId clip;
+    ElementId tag;
+};
+
+// Breaking a connection sets the tags of its parts aside while the fabrication model breaks it, and gives them their
+// own state back as the break ends, however it ends, in a destructor. With the memory out from each allocation of the
+// break in turn, the document must be as it was, and usable.
+TEST_F(InjectedFaultsOnASteelConnection, ABreakThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
+    runOutOfMemoryAtEach({"break a connection with a tagged part", [&] { breakIt(); }});
+}
+
+// Deleting a connection lets the records that follow the steel model go of its links, which a failed deletion has them
+// take again for the elements that stay. Undoing a break replays the steel model's own undo beside the dependency
+// record's, and a replay that fails takes those before it back. With the memory out from each allocation of either in
+// turn, the document must be as it was, and usable.
+TEST_F(InjectedFaultsOnASteelConnection, ADeletionOrTheUndoOfABreakThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
+    runOutOfMemoryAtEach({"delete a connection with a tagged part", [&] { project.remove(clip); }});
+    const auto undo = [&] { project.undo(); };
+    runOutOfMemoryAtEach(
+        {"undo breaking a connection with a tagged part", undo, [&] { project.redo(); }, [&] { breakIt(); }, undo});
 }
 
 // A command refused for its own reason rolls back as the refusal leaves it, in a destructor, with nobody to take a
