@@ -616,16 +616,29 @@ protected:
         return state;
     }
 
-    /// Fails the command at each allocation that `allocationTries` picks, armed by `fail` with the allocation's
-    /// number, and then runs it once more with nothing failing. `what` says in a failure how the memory ran out.
-    void failEachAllocation(const Command& command, const std::function<void(std::size_t)>& fail, const char* what) {
+    /// Which allocations of a command `failEachAllocation` fails: those that `allocationTries` picks, or every one, for
+    /// a command that a test of its own walks whole.
+    enum class Tries { picked, every };
+
+    /// Fails the command at each allocation that `tries` names, armed by `fail` with the allocation's number, and then
+    /// runs it once more with nothing failing. `what` says in a failure how the memory ran out.
+    void failEachAllocation(const Command& command, const std::function<void(std::size_t)>& fail, const char* what,
+                            Tries tries = Tries::picked) {
         prepare(command);
         allocation_faults::startCounting();
         command.run();
         const std::size_t allocations = allocation_faults::counted();
         takeBack(command);
+        Arr<std::size_t> chosen;
+        if (tries == Tries::every) {
+            for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
+                chosen.push_back(allocation);
+            }
+        } else {
+            chosen = allocationTries(command, allocations);
+        }
         StateBefore series;
-        for (const std::size_t allocation : allocationTries(command, allocations)) {
+        for (const std::size_t allocation : chosen) {
             EXPECT_TRUE(failsWithoutTrace(
                 command, [&] { fail(allocation); }, [] { allocation_faults::failAt(0); }, &series))
                 << command.name << " " << what << " " << allocation << " of " << allocations;
@@ -692,17 +705,7 @@ TEST_F(InjectedFaults, AFoundationPlacedUnderAWallThatFailsAtAnAllocationLeavesT
     const ElementId foundationType = addWallFoundationType(project, "Strip", 3, 1.5);
     const ElementId wall = placeWall(project, addWallType(project, "Concrete", 1), {0, 20, 0}, {20, 20, 0}, 12);
     const Command found{"place a foundation under a wall", [&] { placeWallFoundation(project, foundationType, wall); }};
-    allocation_faults::startCounting();
-    found.run();
-    const std::size_t allocations = allocation_faults::counted();
-    project.undo();
-    StateBefore series;
-    for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
-        EXPECT_TRUE(failsWithoutTrace(
-            found, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }, &series))
-            << "failing at allocation " << allocation << " of " << allocations;
-    }
-    EXPECT_TRUE(stillWorks(found));
+    failEachAllocation(found, allocation_faults::failAt, "failing at allocation", Tries::every);
 }
 
 // Where even the rollback reserve cannot answer an allocation of that comparison, the step is told that all of its old
@@ -735,18 +738,8 @@ TEST_F(InjectedFaults, AFoundationWhoseComparisonFindsNoMemoryIsTakenToHaveChang
                            }
                            EXPECT_TRUE(hasRollbackReserve());
                        }};
-    allocation_faults::startCounting();
-    move.run();
-    const std::size_t allocations = allocation_faults::counted();
-    project.undo();
-    StateBefore series;
-    for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
-        EXPECT_TRUE(failsWithoutTrace(
-            move, [&] { allocation_faults::failAtForGood(allocation); }, [] { allocation_faults::failAt(0); }, &series))
-            << "failing for good at allocation " << allocation << " of " << allocations;
-    }
+    failEachAllocation(move, allocation_faults::failAtForGood, "failing for good at allocation", Tries::every);
     EXPECT_GT(takenAsChangedEverywhere, 0u);
-    EXPECT_TRUE(stillWorks(move));
 }
 
 /// A clip of the fabrication model on the first column and the beam, with a tag on its plate.
@@ -767,20 +760,7 @@ protected:
 
     /// Runs the command with the memory out from each of its allocations in turn.
     void runOutOfMemoryAtEach(const Command& command) {
-        prepare(command);
-        allocation_faults::startCounting();
-        command.run();
-        const std::size_t allocations = allocation_faults::counted();
-        takeBack(command);
-        StateBefore series;
-        for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
-            EXPECT_TRUE(failsWithoutTrace(
-                command, [&] { allocation_faults::failFrom(allocation); }, [] { allocation_faults::failAt(0); },
-                &series))
-                << command.name << " with memory out from allocation " << allocation << " of " << allocations;
-        }
-        EXPECT_TRUE(stillWorks(command)) << command.name;
-        tidy(command);
+        failEachAllocation(command, allocation_faults::failFrom, "with memory out from allocation", Tries::every);
         EXPECT_FALSE(project.get(tag).isDummy()) << command.name;
     }
 
