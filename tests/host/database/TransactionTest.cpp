@@ -3,6 +3,8 @@
 #include <random>
 #include <thread>
 
+#include <unistd.h>
+
 #include "BlockFixture.h"
 #include "database/Setter.h"
 #include "database/events/DocumentEvents.h"
@@ -763,7 +765,9 @@ TEST_F(Transactions, ARollbackThatAnObserverOrARecordFailsToHearOfGoesOnAndIsRep
              edit(change);
          }},
     };
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "RecordLeftBehind.blm";
+    // Its own name for each process, as other test programs may run beside this one.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("RecordLeftBehind" + std::to_string(getpid()) + ".blm");
     for (const Ending& ending : endings) {
         // The observer or the record fails once, or also at its second go.
         for (const bool byRecord : {false, true}) {
