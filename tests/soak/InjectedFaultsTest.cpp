@@ -20,6 +20,8 @@
 
 #include "addins/steel_model/SteelModel.h"
 #include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Analysis.h"
 #include "app/Annotations.h"
 #include "app/BeamSystems.h"
@@ -869,6 +871,32 @@ TEST_F(InjectedFaults, AMoveItsUndoOrItsRedoThatRunsOutOfMemoryLeavesTheDocument
         }
         failEachAllocation(command, allocation_faults::failFrom, "with memory out from allocation");
     }
+}
+
+// Undo and redo give the autofix tracker back the chains of the other state, and its index of the chains files anew
+// those that differ, which takes memory as the states are exchanged. A wall placed in line with another joins it into
+// a run; undoing and redoing that, each allocation fails in turn, and the document must be as it was, and usable.
+TEST_F(InjectedFaults,
+       AnUndoOrARedoThatTakesAWallOutOfARunOrPutsItBackAndFailsAtAnAllocationLeavesTheChainsAsTheyWere) {
+    allowDebugWarning("");
+    const ElementId wallType = addWallType(project, "Concrete", 1);
+    placeWall(project, wallType, {0, 20, 0}, {10, 20, 0}, 12);
+    const auto& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc());
+    const Command place{"place a wall in line with another", [&] {
+                            placeWall(project, wallType, {10, 20, 0}, {20, 20, 0}, 12);
+                        }};
+    place.run();
+    ASSERT_EQ(tracker.getChainsByType(AnalyticalChainType::Wall).size(), 1u);
+    project.undo();
+    ASSERT_TRUE(tracker.getChainIdMap().empty());
+    const auto undo = [&] { project.undo(); };
+    const auto redo = [&] { project.redo(); };
+    place.run();
+    failEachAllocation({"undo " + place.name, undo, redo}, allocation_faults::failAt, "failing at allocation",
+                       Tries::every);
+    project.undo();
+    failEachAllocation({"redo " + place.name, redo, undo}, allocation_faults::failAt, "failing at allocation",
+                       Tries::every);
 }
 
 // Finishing commits the mode's transaction and then its group, which must then be unable to fail; cancelling commits

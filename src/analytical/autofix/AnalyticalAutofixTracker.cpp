@@ -477,9 +477,14 @@ void AnalyticalAutofixTracker::rebind(Rebind cause) {
         sortRecordLists();
     }
     // The chains that the index knows are still alive in the other state, so that no other chain can stand where one
-    // of them stood.
+    // of them stood. The states have been exchanged by now, and nothing takes them back should this fail: without the
+    // memory to file the chains anew, the index goes, to be made again when next asked for.
     if (cause == Rebind::Restored && m_chainIndex) {
-        refreshChainIndex();
+        try {
+            refreshChainIndex();
+        } catch (...) {
+            m_chainIndex.reset();
+        }
     } else {
         m_chainIndex.reset();
     }

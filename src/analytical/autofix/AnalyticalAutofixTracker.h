@@ -177,7 +177,8 @@ public:
     void updateForDeletion(UpdateForDeletionArgs& args) override;
     void resetUnstoredMembers() override;
     /// Undo and a rolled back part of an edit give back another chain array, which shares with this one every chain
-    /// that they did not change: the index of the chains files only the others anew. Anything else drops it.
+    /// that they did not change: the index of the chains files only the others anew, or drops it where that fails.
+    /// Anything else drops it.
     void rebind(Rebind cause) override;
 
 private:
