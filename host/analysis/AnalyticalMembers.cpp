@@ -177,13 +177,25 @@ void followFloorAnalyzeAs(AnalyticalModel& model, const Element& member) {
     }
 }
 
+/// A model that its member no longer names is the model of nothing, and goes. A merge can bring one back: the copy
+/// deleted it when its member turned the model off, and the central kept another user's change of it.
+bool removeIfDisowned(Element& element) {
+    const auto* model = classCast<const AnalyticalModel*>(&element);
+    const Element* member = model ? model->getMember() : nullptr;
+    if (!member || member->getAnalyticalModelId() == model->getId()) {
+        return false;
+    }
+    element.getDocument().deleteElementAndChildren(model->getId());
+    return true;
+}
+
 const RegenPreparation kUpdateAnalyticalModels{
     "AnalyticalModels", [](ADocument& doc, const Arr<Atom>& atoms) {
         ElementId last;
         for (const Atom& atom : atoms) {
             Element* element =
                 std::exchange(last, atom.getElementId()) != atom.getElementId() ? doc.getElement(last) : nullptr;
-            if (element) {
+            if (element && !removeIfDisowned(*element)) {
                 updateAnalyticalModel(*element);
             }
         }

@@ -10,8 +10,11 @@
 #include "analysis/AnalyticalModel.h"
 #include "analytical/hubs/Hub.h"
 #include "analytical/hubs/HubsTracker.h"
+#include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/reactions/StructuralElemSetTracking.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "app/Analysis.h"
 #include "app/AnalyticalChecks.h"
 #include "app/BeamSystems.h"
 #include "app/Building.h"
@@ -21,6 +24,7 @@
 #include "app/Families.h"
 #include "app/Selecting.h"
 #include "app/Settings.h"
+#include "app/Splitting.h"
 #include "app/SteelConnections.h"
 #include "app/Supports.h"
 #include "app/Trusses.h"
@@ -596,6 +600,34 @@ TEST_F(CentralModelTest, WhatACopyDidToAnElementThatGivesWayToAnotherUsersWorkIs
             synchronise(one);
         }
     }
+}
+
+// The first user turns the column's analytical model off, which deletes the model, while the second user moves the
+// model: the model comes back to the first copy as the second left it, but the column stays without one, and the
+// model that no member names any more goes. Kept, it would stay in the octree with the box of the whole column after
+// a split had halved the column.
+TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberThatTurnedItsModelOffGoes) {
+    const ElementId placed = placeColumn(first, columnType, {40, 32, 0}, 12);
+    synchroniseBoth();
+    const ElementId model = first.get(placed).getAnalyticalModelId();
+    ASSERT_TRUE(model.isValid());
+    checkOut(second, {model});
+    setAnalyticalOffset(second, model, {0, 0, 1});
+    synchronise(second);
+    setAnalyticalModelEnabled(first, placed, false);
+    ASSERT_FALSE(first.contains(model));
+
+    synchronise(first);
+    EXPECT_FALSE(first.get(placed).getAnalyticalModelId().isValid());
+    EXPECT_FALSE(first.contains(model));
+    const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(first.document());
+    ASSERT_NE(octree, nullptr);
+    EXPECT_FALSE(octree->isElementInOctree(model));
+    splitMember(first, placed, {40, 32, 6});
+    EXPECT_FALSE(octree->isElementInOctree(model));
+    synchronise(first);
+    synchronise(second);
+    expectAlike(first, second);
 }
 
 // The first user sets the beam's justification without having it checked out and moves the column that the beam
