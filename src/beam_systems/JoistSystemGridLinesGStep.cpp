@@ -120,6 +120,10 @@ void JoistSystemGridLinesGStep::clearGridLines() {
     m_pGridLines.clear();
 }
 
+XYZ JoistSystemGridLinesGStep::elevationOffset(const XYZ& normal, double elevation) {
+    return (normal.z < 0 ? -normal : normal) * elevation;
+}
+
 void JoistSystemGridLinesGStep::storeCurve(Owner<GCurve> curve, int sourceId, const XYZ& elevation) {
     curve->move(elevation);
     updateForCurve(*curve, CurveHist{.kind = kGridLineHistory, .first = sourceId});
@@ -210,7 +214,7 @@ Err JoistSystemGridLinesGStep::regen(Element& element) {
     if (failed(LineSystem::getSpanAndShift(*system, system->getFlipShiftDir(), origin, lineDir, spacingDir))) {
         return Err::Ok;
     }
-    const XYZ elevation = normal * system->getElevation();
+    const XYZ elevation = elevationOffset(normal, system->getElevation());
     const bool directionChanged = std::abs(lineDir.dot(previousDirection)) + 1e-9 < 1;
 
     // Where the lines stood that had beams before this layout, for the fitting to find its reference line again.

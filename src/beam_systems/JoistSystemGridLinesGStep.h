@@ -38,6 +38,10 @@ public:
 private:
     friend class PersistentClass<JoistSystemGridLinesGStep, GeomStep>;
 
+    /// How far the elevation raises the lines: along the sketch's normal, turned up where it faces down. The elevation
+    /// is a height, as the beams' offset and a vertical move take it, so a plane that faces down, such as the underside
+    /// of a slab, must not draw the lines below the beams.
+    static XYZ elevationOffset(const XYZ& normal, double elevation);
     /// Raises the curve by the elevation and keeps it under the tag of its source's history.
     void storeCurve(Owner<GCurve> curve, int sourceId, const XYZ& elevation);
     /// Keeps the boundary's curves as reference lines; answers the first id that the pieces of the lines may take.

@@ -93,7 +93,7 @@ Err JoistSystemGridLinesGStep::regenLegacy(JoistSystem& system) {
     double low = 0;
     double high = 0;
     system.getDirectionsAndSpan_old(origin, lineDir, spacingDir, normal, low, high);
-    const XYZ elevation = normal * system.getElevation();
+    const XYZ elevation = elevationOffset(normal, system.getElevation());
     const bool directionChanged = std::abs(lineDir.dot(previousDirection)) + 1e-9 < 1;
 
     // A line that has as many pieces as it had beams before keeps them, whatever records it once had more.

@@ -52,6 +52,32 @@ TEST_F(BeamSystemEditing, DrawsItsBoundaryAndThePiecesOfItsGridLines) {
     EXPECT_TRUE(project.get(system).getGRep()->getBBox().isAlmostEqual({{0, 0, 11.5}, {20, 12, 11.5}}, 1e-9));
 }
 
+// A level plane may face down (a plane picked on the underside of a slab): the elevation is still a height, so the
+// drawn lines go up with the beams and not along the plane's normal. A plane of its own, on no level, takes a vertical
+// move itself, and the lines and beams go up with it.
+TEST_F(BeamSystemEditing, OnAPlaneFacingDownItsLinesAreDrawnAtItsBeams) {
+    const ElementId planeId = addSketchPlane(project, {0, 0, 10}, {0, 0, -1});
+    const OwnerArr<GCurve> sides = rectangle(0, 0, 20, 12);
+    const Arr<const GCurve*> profile{sides[0].get(), sides[1].get(), sides[2].get(), sides[3].get()};
+    const ElementId system = createBeamSystemOnPlane(project, planeId, profile, XYZ{0, 1, 0});
+    ASSERT_TRUE(systemOf(system).canChangeJoistSystemHeight());
+    const auto expectAt = [&](double top) {
+        EXPECT_TRUE(project.get(system).getGRep()->getBBox().isAlmostEqual({{0, 0, top}, {20, 12, top}}, 1e-9))
+            << project.get(system).getGRep()->getBBox();
+        ASSERT_FALSE(beamsOf(system).empty());
+        for (const ElementId beam : beamsOf(system)) {
+            EXPECT_NEAR(project.get(beam).getBoundingBox().max.z, top, 1e-9);
+        }
+    };
+    expectAt(10);
+    project.set(system, ParamId::beamSystemElevation, 1.5);
+    expectAt(11.5);
+    project.move(system, {0, 0, 2});
+    EXPECT_DOUBLE_EQ(systemOf(system).getElevation(), 1.5);
+    EXPECT_DOUBLE_EQ(sketchHeightOf(system), 12);
+    expectAt(13.5);
+}
+
 TEST_F(BeamSystemEditing, HangsItsBeamsByTheirTopsAtItsElevation) {
     const ElementId system = baseSystem();
     for (const double elevation : {0.0, 1.5}) {
