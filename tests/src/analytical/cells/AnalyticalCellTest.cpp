@@ -74,6 +74,20 @@ TEST_F(Cells, ABraceHasNoneAndSoTheDefaultTolerances) {
                  [&] { EXPECT_EQ(module.getOrCreateAnalyticalCell(doc().getElement(modelId(strut))), nullptr); });
 }
 
+// A girder under a deck follows the deck in height; the braces of a chevron that meet under its middle do not, for a
+// brace has no cell to follow anything by, and the tops of the braces stay on the girder's location line, where they
+// were drawn, half a foot below its model.
+TEST_F(Cells, TheBracesOfAChevronUnderAGirderOnADeckKeepTheirTopsWhereTheyWereDrawn) {
+    const ElementId deck = slab({-5, -5, 10.5}, {45, 5, 10.5});
+    const ElementId girder = beam({0, 0, 10}, {40, 0, 10});
+    const ElementId west = brace({10, 0, 0}, {20, 0, 10});
+    const ElementId east = brace({30, 0, 0}, {20, 0, 10});
+    EXPECT_EQ(cell(girder).getLeaderZ(), modelId(deck));
+    EXPECT_TRUE(runs(girder, {0, 0, 10.5}, {40, 0, 10.5}));
+    EXPECT_TRUE(runs(west, {10, 0, 0}, {20, 0, 10}));
+    EXPECT_TRUE(runs(east, {30, 0, 0}, {20, 0, 10}));
+}
+
 TEST_F(Cells, TheMapsChangeOnlyTheEntriesThatTheyHave) {
     const ElementId bearing = wall({0, 0, 0}, {20, 0, 0});
     expectDebugWarning(
