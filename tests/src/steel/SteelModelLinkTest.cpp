@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 
 #include "addins/steel_model/SteelModel.h"
@@ -10,6 +11,7 @@
 #include "app/Members.h"
 #include "app/Settings.h"
 #include "app/SteelConnections.h"
+#include "app/Views.h"
 #include "app/Worksharing.h"
 #include "connections/ConnectionInputPoint.h"
 #include "connections/StructuralConnectionHandler.h"
@@ -137,6 +139,38 @@ TEST_F(SteelModelLink, AFabricatedBeamAndItsObjectFindEachOtherAndTheObjectFollo
     link(b1, g2);
     EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), guid), kInvalidId);
     EXPECT_EQ(SteelElementCell::getAllExternalIds(&doc()), Arr<GUIDvalue>{g2});
+}
+
+// The model's graphics of a member take the style of the member's category, while the family's geometry of a beam
+// takes the sub-category of its usage: two beams of one usage are drawn with different pens where the model draws
+// one of them. Structural Framing draws with weight 2, Other Framing with 4 and Girders with 6, that is 0.25, 0.5 and
+// 1 mm.
+TEST_F(SteelModelLink, AFabricatedBeamIsDrawnWithThePenOfFramingAndAnotherWithThePenOfItsUsage) {
+    const ElementId other = placeBeam(project, beamType, {30, 0, 10}, {50, 0, 10});
+    const ElementId south = addSection(project, "South", {0, -10, 0}, kYAxis);
+    setDetailLevel(project, south, DetailLevel::Medium);
+    fabricate(b1);
+    ASSERT_TRUE(cellOf(b1)->getHasGraphics());
+    const auto pensOf = [&](ElementId id) {
+        const AString svg = drawSvg(project, south);
+        const std::regex group("<g data-name=\"[^\"]* : id " + std::to_string(id.value()) + "\">([^]*?)</g>");
+        const std::regex width("stroke-width=\"([0-9.]+)\"");
+        Set<AString> pens;
+        std::smatch found;
+        if (std::regex_search(svg, found, group)) {
+            const AString drawn = found[1];
+            for (auto it = std::sregex_iterator(drawn.begin(), drawn.end(), width); it != std::sregex_iterator();
+                 ++it) {
+                pens.insert((*it)[1]);
+            }
+        }
+        return pens;
+    };
+    EXPECT_EQ(pensOf(b1), Set<AString>{"0.25"});
+    EXPECT_EQ(project.get<FamilyInstance>(other).getStructUsage(), StructuralInstanceUsage::Other);
+    EXPECT_EQ(pensOf(other), Set<AString>{"0.5"});
+    project.set(other, ParamId::structuralUsage, static_cast<int>(StructuralInstanceUsage::Girder));
+    EXPECT_EQ(pensOf(other), Set<AString>{"1"});
 }
 
 TEST_F(SteelModelLink, TheObjectKeepsTheParametersThatItOwns) {
