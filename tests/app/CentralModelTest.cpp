@@ -901,6 +901,30 @@ TEST_F(CentralModelTest, ACheckOutThatFailsInTheCopyLeavesTheCopyAndTheCentralAs
     EXPECT_TRUE(refuses<InvalidOperationException>([&] { checkOut(second, {beam}); }, "another user"));
 }
 
+// A check out is recorded in the central at once, where no rollback of the copy reaches. Inside a transaction or a
+// transaction group, either of which may yet be rolled back, it is refused and writes nothing: the copy could not keep
+// it, and the other users would be refused an element that nobody holds.
+TEST_F(CentralModelTest, ACheckOutInsideATransactionOrATransactionGroupIsRefusedAndWritesNothing) {
+    const AString centralBytes = readFile(central);
+    EXPECT_TRUE(throws<InvalidOperationException>([&] { first.edit("Inside", [&] { checkOut(first, {beam}); }); },
+                                                  "Elements cannot be checked out inside a transaction."));
+    {
+        const TransactionGroup group(first.document(), "Several edits");
+        first.move(column, {1, 0, 0});
+        EXPECT_TRUE(throws<InvalidOperationException>([&] { checkOut(first, {beam}); },
+                                                      "Elements cannot be checked out inside a transaction group."));
+    }
+    EXPECT_TRUE(readFile(central) == centralBytes);
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), beam), CheckoutStatus::notOwned);
+    checkOut(second, {beam});
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(second.document(), beam), CheckoutStatus::ownedByCurrentUser);
+
+    Project plain = app.newProject();
+    EXPECT_TRUE(throws<InvalidOperationException>(
+        [&] { plain.edit("Inside", [&] { makeCentral(plain, central.path().string() + ".plain"); }); },
+        "A project cannot be shared inside a transaction."));
+}
+
 TEST_F(CentralModelTest, WhatACopyAddedIsItsOwnToCheckOutWhoeverHoldsTheCentralsElementOfTheSameId) {
     const ElementId ours = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
     const ElementId theirs = placeBeam(second, beamType, {0, 0, 10}, {-20, 0, 10});

@@ -20,12 +20,13 @@
 namespace brelm {
 namespace {
 
-void requireSettled(const ADocument& doc) {
+/// `refused` says what cannot be done, as "Elements cannot be checked out".
+void requireSettled(const ADocument& doc, const AString& refused) {
     if (doc.isModifiable()) {
-        throw InvalidOperationException("A shared project cannot be synchronised inside a transaction.");
+        throw InvalidOperationException(refused + " inside a transaction.");
     }
     if (EditModeMgr::getActive(doc)) {
-        throw InvalidOperationException("A shared project cannot be synchronised in an edit mode.");
+        throw InvalidOperationException(refused + " in an edit mode.");
     }
 }
 
@@ -283,17 +284,23 @@ void requireUpToDate(const CentralModelInfo& info, const ADocument& central, con
     }
 }
 
-void requireLocalCopy(const ADocument& doc, const char* refusal) {
-    requireSettled(doc);
+/// Outside a transaction group too. A synchronisation clears the undo list, which would then hold a group that has not
+/// ended; and what a check out records in the central stays there, where a group rolled back afterwards would take it
+/// back from the copy alone, and other users would be refused what the copy does not show as its own.
+void requireLocalCopy(const ADocument& doc, const AString& refused, const char* noCopy) {
+    requireSettled(doc, refused);
     if (!isLocalCopy(doc)) {
-        throw InvalidOperationException(refusal);
+        throw InvalidOperationException(noCopy);
+    }
+    if (doc.getUndoMgr().inGroup()) {
+        throw InvalidOperationException(refused + " inside a transaction group.");
     }
 }
 
 }  // namespace
 
 void makeCentralModel(ADocument& doc, const ModelPath& centralPath) {
-    requireSettled(doc);
+    requireSettled(doc, "A project cannot be shared");
     if (doc.isFamilyOwned() || centralPath.isEmpty()) {
         throw InvalidOperationException("Only a project can have a central model.");
     }
@@ -340,11 +347,8 @@ bool isLocalCopy(const ADocument& doc) {
 }
 
 Arr<FailureMessage> synchroniseWithCentral(ADocument& localCopy) {
-    requireLocalCopy(localCopy, "Only a local copy of a central model can be synchronised.");
-    // The undo list that a synchronisation clears would otherwise hold a group that has not ended.
-    if (localCopy.getUndoMgr().inGroup()) {
-        throw InvalidOperationException("A shared project cannot be synchronised inside a transaction group.");
-    }
+    requireLocalCopy(localCopy, "A shared project cannot be synchronised",
+                     "Only a local copy of a central model can be synchronised.");
     auto& info = *localCopy.getAppInfo<CentralModelInfo>();
     const ModelPath centralPath = info.getCentralPath();
     const FileLock lock = lockCentral(centralPath);
@@ -412,7 +416,8 @@ Arr<FailureMessage> synchroniseWithCentral(ADocument& localCopy) {
 }
 
 void checkOutElements(ADocument& localCopy, const IdSet& ids) {
-    requireLocalCopy(localCopy, "Only a local copy of a central model can check elements out.");
+    requireLocalCopy(localCopy, "Elements cannot be checked out",
+                     "Only a local copy of a central model can check elements out.");
     for (const ElementId id : ids) {
         localCopy.require(id);
     }
