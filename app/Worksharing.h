@@ -28,9 +28,11 @@ Project createLocalCopy(const std::filesystem::path& centralPath);
 /// or deleted without having it checked out and that comes back as another user left it.
 Arr<FailureMessage> synchronise(Project& project);
 /// Checks the elements out to this copy until it next synchronises: its versions of them stay where it and the central
-/// both changed them, and the other copies see them as another user's from their next synchronisation on. Refused for
+/// both changed them, and the other copies see them as another user's from their next synchronisation on. Undoing it
+/// takes it back from what this copy shows, not from the central, which holds it until then all the same. Refused for
 /// an element that another user has checked out, for one that another user changed or deleted since this copy last
-/// synchronised (synchronise first), for a project that is not shared, and while another user synchronises.
+/// synchronised (synchronise first), for a project that is not shared, inside a transaction, a transaction group or an
+/// edit mode, and while another user synchronises.
 void checkOut(Project& project, const IdSet& ids);
 
 }  // namespace trabeon

@@ -86,7 +86,9 @@ public:
     TransactionGroup& operator=(const TransactionGroup&) = delete;
     ~TransactionGroup();
 
-    /// Both throw InvalidOperationException inside a transaction, and once the group has ended.
+    /// Both throw InvalidOperationException inside a transaction, and once the group has ended. Right after a
+    /// transaction that committed inside the group, none being open inside it, with nothing else done on the document
+    /// since, the commit cannot fail: that transaction made the room for it.
     void commit();
     void rollBack();
 

@@ -925,6 +925,35 @@ TEST_F(CentralModelTest, ACheckOutInsideATransactionOrATransactionGroupIsRefused
         "A project cannot be shared inside a transaction."));
 }
 
+// Undoing a check out takes it back from what the copy shows, but the central goes on recording it, and refusing the
+// element to the other users, until the copy synchronises: what the copy then did to it stays, also where another
+// user's regeneration changed it meanwhile, as that of a beam whose column he moved. Redoing the check out shows it
+// again.
+TEST_F(CentralModelTest, AnUndoneCheckOutHoldsInTheCentralUntilTheCopySynchronises) {
+    checkOut(first, {beam});
+    first.undo();
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), beam), CheckoutStatus::notOwned);
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { checkOut(second, {beam}); }, "another user"));
+    first.redo();
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), beam), CheckoutStatus::ownedByCurrentUser);
+    first.undo();
+
+    first.set(beam, ParamId::crossSectionRotation, 0.5);
+    const ElementStates beamBefore = getElementStates(second.document());
+    second.move(column, {1, 0, 0});
+    ASSERT_NE(getElementStates(second.document()).at(beam), beamBefore.at(beam));
+    synchronise(second);
+    EXPECT_EQ(overruled(synchronise(first)), (Map<AString, IdSet>{}));
+    synchronise(second);
+    for (const Project* copy : {&first, &second}) {
+        EXPECT_NEAR(copy->get<FamilyInstance>(beam).getDoubleParam(ParamId::crossSectionRotation).value(), 0.5, 1e-9);
+        EXPECT_NEAR(copy->get(column).getBoundingBox().center().x, 1, 1e-9);
+    }
+    expectAlike(first, second);
+    // The synchronisation handed the beam back.
+    checkOut(second, {beam});
+}
+
 TEST_F(CentralModelTest, WhatACopyAddedIsItsOwnToCheckOutWhoeverHoldsTheCentralsElementOfTheSameId) {
     const ElementId ours = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
     const ElementId theirs = placeBeam(second, beamType, {0, 0, 10}, {-20, 0, 10});

@@ -96,10 +96,13 @@ bool isOverruledChange(const FailureMessage& message) {
 }
 
 /// What the copy takes in of the central, element by element, against the central that the copy last knew. An element
-/// that another user has checked out is the central's, whatever the copy did to it. A copy that has changed nothing
-/// becomes the central as the central has worked it out.
+/// that another user has checked out is the central's, whatever the copy did to it; one that the central records as
+/// this copy's is the copy's, also where the copy no longer shows it so, as once its check out has been undone: the
+/// others were refused it meanwhile. A copy that has changed nothing becomes the central as the central has worked it
+/// out.
 TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const ElementStates& mine,
-                      const ElementStates& theirs, const IdSet& heldByOthers, StateDigest digest) {
+                      const ElementStates& theirs, const IdSet& heldByOthers, const IdSet& heldHere,
+                      StateDigest digest) {
     IdSet ids;
     for (const ElementStates* states : {&known, &mine, &theirs}) {
         for (const auto& [id, state] : *states) {
@@ -109,6 +112,10 @@ TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const E
     TakingIn result{.plan = {.workedOut = true}};
     MergePlan& plan = result.plan;
     const ChangesByUser byUser = changesByUser(copy);
+    const auto isHeldHere = [&](ElementId id) {
+        return heldHere.contains(id) ||
+               WorksharingUtils::getCheckoutStatus(copy, id) == CheckoutStatus::ownedByCurrentUser;
+    };
     for (const ElementId id : ids) {
         const auto base = stateOf(known, id);
         const auto here = stateOf(mine, id);
@@ -130,9 +137,7 @@ TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const E
             }
             continue;
         }
-        const bool oursStays =
-            !changedThere || here == there ||
-            (changedHere && WorksharingUtils::getCheckoutStatus(copy, id) == CheckoutStatus::ownedByCurrentUser);
+        const bool oursStays = !changedThere || here == there || (changedHere && isHeldHere(id));
         if (oursStays) {
             plan.kept.insert(id);
             if (here && changedHere) {
@@ -226,11 +231,13 @@ CentralModelInfo& centralInfo(ADocument& central) {
     return *central.getAppInfo<CentralModelInfo>();
 }
 
-/// The elements of the central that other copies than this one have checked out.
-IdSet heldByOthers(const CentralModelInfo& central, const ADocument& copy) {
+enum class Holder { thisCopy, others };
+
+/// The elements of the central that this copy has checked out, or those that the other copies have.
+IdSet heldBy(Holder holder, const CentralModelInfo& central, const ADocument& copy) {
     IdSet ids;
-    for (const auto& [id, holder] : central.getCheckouts()) {
-        if (holder != copy.getGuid()) {
+    for (const auto& [id, guid] : central.getCheckouts()) {
+        if ((guid == copy.getGuid()) == (holder == Holder::thisCopy)) {
             ids.insert(ids.end(), id);
         }
     }
@@ -353,7 +360,7 @@ Arr<FailureMessage> synchroniseWithCentral(ADocument& localCopy) {
     const ModelPath centralPath = info.getCentralPath();
     const FileLock lock = lockCentral(centralPath);
     const Owner<ADocument> central = openCentral(centralPath);
-    const IdSet others = heldByOthers(centralInfo(*central), localCopy);
+    const IdSet others = heldBy(Holder::others, centralInfo(*central), localCopy);
 
     // Each side is digested once; after each merge only what it changed is digested again.
     const StateDigest digest = info.getCentralStatesDigest();
@@ -365,7 +372,8 @@ Arr<FailureMessage> synchroniseWithCentral(ADocument& localCopy) {
     const std::size_t stepsBefore = localCopy.getUndoMgr().getUndoTexts().size();
     // The copy hands back what it had checked out, now that its work goes to the central. What it did that gives way
     // to another user's work is reported with the transaction's other warnings.
-    TakingIn takingInPlan = planTakingIn(localCopy, info.getCentralStates(), mine, theirs, others, digest);
+    TakingIn takingInPlan = planTakingIn(localCopy, info.getCentralStates(), mine, theirs, others,
+                                         heldBy(Holder::thisCopy, centralInfo(*central), localCopy), digest);
     merge(localCopy, *central, std::move(takingInPlan.plan), "Synchronise with Central", [&] {
         showCheckouts(localCopy, others, {});
         for (const FailureMessage& message : takingInPlan.overruled) {
@@ -428,7 +436,7 @@ void checkOutElements(ADocument& localCopy, const IdSet& ids) {
     CentralModelInfo& record = centralInfo(*central);
     // Of what the others hold, what this copy has as the central had it: an element that the copy added under an id
     // that the central has meanwhile given to another is the copy's own.
-    IdSet others = heldByOthers(record, localCopy);
+    IdSet others = heldBy(Holder::others, record, localCopy);
     std::erase_if(others, [&](ElementId id) { return !info.getCentralStates().contains(id); });
     for (const ElementId id : ids) {
         if (others.contains(id)) {
@@ -447,10 +455,12 @@ void checkOutElements(ADocument& localCopy, const IdSet& ids) {
     }
     IdSet own = ownCheckouts(localCopy);
     own.insert(ids.begin(), ids.end());
-    // The central records the check out only if the copy shows it, and the copy shows it only if the central records
-    // it. The copy's step comes first, in a group that rolls it back, with the undo and redo lists as they were, when
-    // the central cannot be saved. The group's commit after the save cannot fail, since the transaction that committed
-    // inside it has made the room for it.
+    // No failure leaves the central recording a check out that the copy does not show, nor the copy showing one that
+    // the central does not record. The copy's step comes first, in a group that rolls it back, with the undo and redo
+    // lists as they were, when the central cannot be saved. The group's commit after the save cannot fail, since the
+    // transaction that committed inside it has made the room for it: nothing else may change the copy in between.
+    // Undoing the step takes the check out back from the copy alone, and redoing it shows again what the central
+    // still records; the central keeps it until the copy synchronises.
     TransactionGroup checkingOut(localCopy);
     Transaction transaction(localCopy, "Check Out");
     showCheckouts(localCopy, others, own);

@@ -17,8 +17,9 @@
 // stays only if no other user's work on the element reaches the central first.
 //
 // The central records who has what checked out. A copy hands back all it had checked out when it synchronises, and
-// learns then, and when it checks out, what the other users have. One user at a time changes the central: another is
-// refused meanwhile.
+// learns then, and when it checks out, what the other users have. Undoing a check out takes it back from what the copy
+// shows, not from the central, which goes on refusing the elements to the other users until the copy synchronises, and
+// the copy's versions of them then stay. One user at a time changes the central: another is refused meanwhile.
 #pragma once
 
 #include "database/failures/FailureMessage.h"
