@@ -1714,6 +1714,34 @@ TEST_F(FailedSaves, ASynchronisationWhoseCentralFailsToBeSavedLeavesTheCopyAsItW
     EXPECT_EQ(WorksharingUtils::getCheckoutStatus(copy.document(), ours), CheckoutStatus::notOwned);
 }
 
+// The same for a check out: the copy shows nothing checked out, its undo and redo lists are as they were, and so is the
+// central file; once the central can be written, the check out holds in both.
+TEST_F(FailedSaves, ACheckOutWhoseCentralFailsToBeSavedLeavesTheCopyAsItWasThoughItsObserversFailToHearOfIt) {
+    allowDebugWarning("The observer ");
+    Project small = app.newProject();
+    const ElementId plane = addReferencePlane(small, {0, 0, 0}, {10, 0, 0});
+    const std::filesystem::path central = folder / "central.brelm";
+    makeCentral(small, central);
+    Project copy = createLocalCopy(central);
+    copy.move(plane, {0, 2, 0});
+    copy.move(plane, {2, 0, 0});
+    copy.undo();
+    const AString shared = readFile(central);
+    const DocumentSnapshot before(copy.document());
+    const Arr<AString> undoTexts = copy.document().getUndoMgr().getUndoTexts();
+    const Arr<AString> redoTexts = copy.document().getUndoMgr().getRedoTexts();
+    EXPECT_GT(failingTheSaveAndTheObserversAfter([&] { checkOut(copy, {plane}); }), 0u);
+    EXPECT_TRUE(readFile(central) == shared);
+    EXPECT_TRUE(before.matches(copy.document()));
+    EXPECT_EQ(copy.document().getUndoMgr().getUndoTexts(), undoTexts);
+    EXPECT_EQ(copy.document().getUndoMgr().getRedoTexts(), redoTexts);
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(copy.document(), plane), CheckoutStatus::notOwned);
+    checkOut(copy, {plane});
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(copy.document(), plane), CheckoutStatus::ownedByCurrentUser);
+    EXPECT_EQ(openDocument(central)->getAppInfo<CentralModelInfo>()->getCheckouts(),
+              (Map<ElementId, GUIDvalue>{{plane, copy.document().getGuid()}}));
+}
+
 // Synchronising takes another user's work into the copy and saves the copy's work as the central. Once the central is
 // written the synchronisation has gone through, and nothing after it may fail: where an allocation fails, once or with
 // the memory staying out from there on, the synchronisation either went through, the central then holding both users'
