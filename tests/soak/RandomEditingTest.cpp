@@ -354,6 +354,7 @@ protected:
         const std::function<Arr<AString>()> checks[] = {
             [&] { return m_storedIds.danglingIds(doc(), m_classes); },
             [&] { return elementIndexDifferences(doc()); },
+            [&] { return analyticalMemberDifferences(doc()); },
             [&] { return octreeDifferences(doc()); },
             [&] { return leaderRecordDifferences(doc()); },
             [&] { return followedLeaderDifferences(doc()); },

@@ -29,8 +29,9 @@ namespace {
 /// and redo all as a project does, and open as it was saved. Empty when all holds.
 AString familyDocumentFault(Project& family, const DocumentSnapshot& first) {
     StoredIdCheck storedIds;
-    for (const Arr<AString>& found : {storedIds.danglingIds(family.document()), octreeDifferences(family.document()),
-                                      connectorDifferences(family.document())}) {
+    for (const Arr<AString>& found :
+         {storedIds.danglingIds(family.document()), analyticalMemberDifferences(family.document()),
+          octreeDifferences(family.document()), connectorDifferences(family.document())}) {
         if (!found.empty()) {
             return "in the family document: " + found.front();
         }

@@ -232,6 +232,38 @@ Arr<AString> octreeDifferences(const ADocument& doc) {
     return found;
 }
 
+Arr<AString> analyticalMemberDifferences(const ADocument& doc) {
+    Arr<AString> found;
+    for (const AnalyticalModel* model : doc.getAll<AnalyticalModel>()) {
+        const Element* member = model->getMember();
+        if (!member) {
+            found.push_back(formatString("the analytical model %d names the member %d, which is gone", model->getId(),
+                                         model->getElementId()));
+        } else if (member->getAnalyticalModelId() != model->getId()) {
+            found.push_back(formatString("the analytical model %d names the member %s %d, whose model is %d",
+                                         model->getId(), classNameOf(*member), member->getId(),
+                                         member->getAnalyticalModelId()));
+        }
+    }
+    for (const ElementId id : doc.getAllElementIds()) {
+        const Element& member = doc.require(id);
+        const ElementId modelId = member.getAnalyticalModelId();
+        if (!modelId.isValid() || classCast<const AnalyticalModel*>(&member)) {
+            continue;
+        }
+        const Element* named = doc.getElement(modelId);
+        const auto* model = classCast<const AnalyticalModel*>(named);
+        if (!model) {
+            found.push_back(formatString("%s %d names as its analytical model %d, which is %s", classNameOf(member), id,
+                                         modelId, named ? "a " + classNameOf(*named) : AString("gone")));
+        } else if (model->getElementId() != id) {
+            found.push_back(formatString("%s %d names as its analytical model %d, whose member is %d",
+                                         classNameOf(member), id, modelId, model->getElementId()));
+        }
+    }
+    return found;
+}
+
 namespace {
 
 /// What the index should file of the elements, as they answer now.

@@ -27,6 +27,9 @@ private:
 void addClassesOf(const ADocument& doc, Map<ElementId, AString>& classes);
 /// Where the analytical octree holds other elements, boxes or neighbours than a search over all elements finds.
 Arr<AString> octreeDifferences(const ADocument& doc);
+/// Where an analytical model's member is gone or names another model, and where a member names as its model an element
+/// that is not an analytical model, or one that names another member.
+Arr<AString> analyticalMemberDifferences(const ADocument& doc);
 /// Where a member's record in the autofix tracker names a leader or a follower whose own record does not name the
 /// member back in the same direction.
 Arr<AString> leaderRecordDifferences(const ADocument& doc);

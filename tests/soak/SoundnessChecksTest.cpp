@@ -14,6 +14,7 @@
 #include "app/Settings.h"
 #include "database/Transaction.h"
 #include "database/ids/ParamId.h"
+#include "families/instances/FamilyInstance.h"
 #include "soak/SoundnessChecks.h"
 #include "steel/SteelElementCell.h"
 #include "support/DetailedConnections.h"
@@ -94,6 +95,28 @@ TEST_F(SteelLinkCheck, FindsAnElementThatCarriesTheObjectOfAnother) {
               Arr<AString>{formatString("element %d, a FamilyInstance, is linked to the steel object %s, which shows "
                                         "element %d",
                                         frame.column.value(), guid.asAString(), frame.beam.value())});
+}
+
+using AnalyticalMemberCheck = ModelTest;
+
+// The beam is made to name the column's model: the beam's own model is then the model of nothing, and the column's
+// model has a second member that it does not name. It is looked at before the regeneration, which would mend it, and
+// then rolled back.
+TEST_F(AnalyticalMemberCheck, FindsAModelThatItsMemberDoesNotNameAndAMemberNamingAnotherModel) {
+    const SteelFrame frame{project, 10};
+    const ElementId beamModel = project.get(frame.beam).getAnalyticalModelId();
+    const ElementId columnModel = project.get(frame.column).getAnalyticalModelId();
+    ASSERT_TRUE(beamModel.isValid() && columnModel.isValid());
+    EXPECT_EQ(analyticalMemberDifferences(doc()), Arr<AString>{});
+
+    Transaction transaction(doc(), "Name another model");
+    doc().require<FamilyInstance>(frame.beam).getFamInstUserDataForWrite()->setAnalyticalModelId(columnModel);
+    EXPECT_EQ(
+        analyticalMemberDifferences(doc()),
+        (Arr<AString>{formatString("the analytical model %d names the member FamilyInstance %d, whose model is %d",
+                                   beamModel.value(), frame.beam.value(), columnModel.value()),
+                      formatString("FamilyInstance %d names as its analytical model %d, whose member is %d",
+                                   frame.beam.value(), columnModel.value(), frame.column.value())}));
 }
 
 using NodelessEndCheck = ModelTest;
