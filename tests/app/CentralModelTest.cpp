@@ -630,6 +630,82 @@ TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberThatTurnedItsMod
     expectAlike(first, second);
 }
 
+// The first user deletes the column while the second moves its analytical model: the model comes back to the first
+// copy as the second left it, and the column stays deleted. A model whose member is gone is the model of nothing, and
+// goes too, in both copies.
+TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberDeletedHereGoes) {
+    const ElementId placed = placeColumn(first, columnType, {40, 32, 0}, 12);
+    synchroniseBoth();
+    const ElementId model = first.get(placed).getAnalyticalModelId();
+    ASSERT_TRUE(model.isValid());
+    checkOut(second, {model});
+    setAnalyticalOffset(second, model, {0, 0, 1});
+    synchronise(second);
+    first.remove(placed);
+
+    synchronise(first);
+    EXPECT_FALSE(first.contains(placed));
+    EXPECT_FALSE(first.contains(model));
+    const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(first.document());
+    ASSERT_NE(octree, nullptr);
+    EXPECT_FALSE(octree->isElementInOctree(model));
+    synchronise(second);
+    EXPECT_FALSE(second.contains(model));
+    expectAlike(first, second);
+}
+
+// The first user holds the column's analytical model and moves it, while the second deletes the column: the model that
+// the first holds comes back to the second copy, but the column stays deleted, and the model goes with it. The first
+// copy then takes in the deletion of the column, and the model that it moved goes too.
+TEST_F(CentralModelTest, AnAnalyticalModelHeldHereWhoseMemberAnotherUserDeletedGoes) {
+    const ElementId placed = placeColumn(first, columnType, {40, 32, 0}, 12);
+    synchroniseBoth();
+    const ElementId model = first.get(placed).getAnalyticalModelId();
+    ASSERT_TRUE(model.isValid());
+    checkOut(first, {model});
+    setAnalyticalOffset(first, model, {0, 0, 1});
+    second.remove(placed);
+
+    synchronise(second);
+    EXPECT_FALSE(second.contains(placed));
+    EXPECT_FALSE(second.contains(model));
+    synchronise(first);
+    EXPECT_FALSE(first.contains(placed));
+    EXPECT_FALSE(first.contains(model));
+    const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(first.document());
+    ASSERT_NE(octree, nullptr);
+    EXPECT_FALSE(octree->isElementInOctree(model));
+    synchronise(second);
+    expectAlike(first, second);
+}
+
+// The first user holds the column's analytical model and moves it, while the second turns the column's model off: the
+// model that the first holds comes back to the second copy, to a column that names none, and goes. The first copy then
+// takes in the column as the second left it, and keeps the model that it holds, which no member names, and which goes
+// too.
+TEST_F(CentralModelTest, AnAnalyticalModelHeldHereWhoseMemberAnotherUserTurnedItsModelOffGoes) {
+    const ElementId placed = placeColumn(first, columnType, {40, 32, 0}, 12);
+    synchroniseBoth();
+    const ElementId model = first.get(placed).getAnalyticalModelId();
+    ASSERT_TRUE(model.isValid());
+    checkOut(first, {model});
+    setAnalyticalOffset(first, model, {0, 0, 1});
+    setAnalyticalModelEnabled(second, placed, false);
+
+    synchronise(second);
+    EXPECT_FALSE(second.contains(model));
+    synchronise(first);
+    EXPECT_FALSE(first.get(placed).getAnalyticalModelId().isValid());
+    EXPECT_FALSE(first.contains(model));
+    const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(first.document());
+    ASSERT_NE(octree, nullptr);
+    EXPECT_FALSE(octree->isElementInOctree(model));
+    splitMember(first, placed, {40, 32, 6});
+    synchronise(first);
+    synchronise(second);
+    expectAlike(first, second);
+}
+
 // The first user sets the beam's justification without having it checked out and moves the column that the beam
 // stands on, while the second, who holds the beam, turns it. The second user's beam comes back, and the column moved
 // here makes it otherwise again: the justification set here is lost all the same, and the first user is told.
