@@ -630,6 +630,33 @@ TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberThatTurnedItsMod
     expectAlike(first, second);
 }
 
+// As above, but the first user turns the column's model on again, which gives it a new model: the old one, which comes
+// back as the second user moved it, goes, and the new one stays in the octree.
+TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberThatHasANewOneGoes) {
+    const ElementId placed = placeColumn(first, columnType, {40, 32, 0}, 12);
+    synchroniseBoth();
+    const ElementId model = first.get(placed).getAnalyticalModelId();
+    ASSERT_TRUE(model.isValid());
+    checkOut(second, {model});
+    setAnalyticalOffset(second, model, {0, 0, 1});
+    synchronise(second);
+    setAnalyticalModelEnabled(first, placed, false);
+    setAnalyticalModelEnabled(first, placed, true);
+    const ElementId renewed = first.get(placed).getAnalyticalModelId();
+    ASSERT_TRUE(renewed.isValid());
+    ASSERT_NE(renewed, model);
+
+    synchronise(first);
+    EXPECT_EQ(first.get(placed).getAnalyticalModelId(), renewed);
+    EXPECT_FALSE(first.contains(model));
+    const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(first.document());
+    ASSERT_NE(octree, nullptr);
+    EXPECT_FALSE(octree->isElementInOctree(model));
+    EXPECT_TRUE(octree->isElementInOctree(renewed));
+    synchronise(second);
+    expectAlike(first, second);
+}
+
 // The first user deletes the column while the second moves its analytical model: the model comes back to the first
 // copy as the second left it, and the column stays deleted. A model whose member is gone is the model of nothing, and
 // goes too, in both copies.
