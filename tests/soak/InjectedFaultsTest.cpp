@@ -899,6 +899,74 @@ TEST_F(InjectedFaults,
                        Tries::every);
 }
 
+// A run of walls that goes leaves its entry of the chain array empty, and the next run made takes it. A wall placed in
+// line with another makes a run there, and fails at each of its allocations in turn: the document must be as it was,
+// and the run that the wall then makes must still take the entry that the first run left.
+TEST_F(InjectedFaults, ARunOfWallsMadeWhereAnotherWentThatFailsAtAnAllocationLeavesTheEntryForTheNext) {
+    allowDebugWarning("");
+    const ElementId wallType = addWallType(project, "Concrete", 1);
+    const ElementId gone = placeWall(project, wallType, {0, 20, 0}, {10, 20, 0}, 12);
+    placeWall(project, wallType, {10, 20, 0}, {20, 20, 0}, 12);
+    placeWall(project, wallType, {0, 40, 0}, {10, 40, 0}, 12);
+    placeWall(project, wallType, {10, 40, 0}, {20, 40, 0}, 12);
+    const auto& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc());
+    project.remove(gone);
+    placeWall(project, wallType, {0, 60, 0}, {10, 60, 0}, 12);
+    ASSERT_EQ(tracker.getChain(0), nullptr);
+    ASSERT_NE(tracker.getChain(1), nullptr);
+    const Command place{"place a wall in line with one that is in no run", [&] {
+                            placeWall(project, wallType, {10, 60, 0}, {20, 60, 0}, 12);
+                        }};
+    allocation_faults::startCounting();
+    place.run();
+    const std::size_t allocations = allocation_faults::counted();
+    project.undo();
+    StateBefore series;
+    for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
+        EXPECT_TRUE(failsWithoutTrace(
+            place, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }, &series))
+            << "failing at allocation " << allocation << " of " << allocations;
+        place.run();
+        EXPECT_TRUE(tracker.getChain(0) && tracker.getChains().size() == 2u)
+            << "after failing at allocation " << allocation << " of " << allocations;
+        project.undo();
+    }
+}
+
+// A document just opened has yet to file its chains, which the first edit that looks for a chain near a member does.
+// A third wall placed in line with a run of two, in the document opened anew for each try, fails at each of its
+// allocations in turn: the document must be as it was, with every chain filed as it would be anew.
+TEST_F(InjectedFaults, AFirstEditAfterOpeningThatFilesTheChainsAndFailsAtAnAllocationLeavesThemFiledWhole) {
+    allowDebugWarning("");
+    const ElementId wallType = addWallType(project, "Concrete", 1);
+    placeWall(project, wallType, {0, 20, 0}, {10, 20, 0}, 12);
+    placeWall(project, wallType, {10, 20, 0}, {20, 20, 0}, 12);
+    ASSERT_EQ(
+        AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc())->getChainsByType(AnalyticalChainType::Wall).size(), 1u);
+    const AString saved = saveDocumentToBytes(doc());
+    const auto placeThird = [&](Project& opened) { placeWall(opened, wallType, {20, 20, 0}, {30, 20, 0}, 12); };
+    std::size_t allocations = 0;
+    {
+        Project opened(openDocumentFromBytes(saved));
+        allocation_faults::startCounting();
+        placeThird(opened);
+        allocations = allocation_faults::counted();
+    }
+    for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
+        Project opened(openDocumentFromBytes(saved));
+        const DocumentSnapshot before(opened.document());
+        if (!throwsWhenArmed([&] { placeThird(opened); }, [&] { allocation_faults::failAt(allocation); },
+                             [] { allocation_faults::failAt(0); })) {
+            continue;
+        }
+        EXPECT_TRUE(before.matches(opened.document()))
+            << "failing at allocation " << allocation << " of " << allocations;
+        const Arr<AString> differences = chainIndexDifferences(opened.document());
+        EXPECT_TRUE(differences.empty()) << "failing at allocation " << allocation << " of " << allocations << ": "
+                                         << (differences.empty() ? "" : differences.front());
+    }
+}
+
 // Finishing commits the mode's transaction and then its group, which must then be unable to fail; cancelling commits
 // its transaction and then rolls the group back, which leaves the mode on, with its group, where it fails. Every
 // allocation of each is tried.

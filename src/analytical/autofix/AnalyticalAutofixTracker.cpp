@@ -3,6 +3,7 @@
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "analysis/AnalyticalMembers.h"
 #include "analysis/AnalyticalModel.h"
@@ -167,18 +168,32 @@ ElementId chainKey(int chainId) {
 
 AnalyticalAutofixTracker::ChainIndex& AnalyticalAutofixTracker::getChainIndex() const {
     if (!m_chainIndex) {
-        m_chainIndex.emplace();
-        m_chainIndex->byId.assign(m_oaChains.begin(), m_oaChains.end());
+        // Made aside, so that an index that runs out of memory half-way is never taken for a whole one.
+        ChainIndex index;
+        index.byId.assign(m_oaChains.begin(), m_oaChains.end());
         for (int id = 0; id < static_cast<int>(m_oaChains.size()); ++id) {
             if (const AnalyticalChain* chain = m_oaChains.get(id)) {
-                m_chainIndex->ids.emplace(chain, id);
-                m_chainIndex->stale.insert(id);
+                index.ids.emplace(chain, id);
+                index.stale.insert(id);
             } else {
-                m_chainIndex->emptyIds.insert(id);
+                index.emptyIds.insert(id);
             }
         }
+        static_assert(std::is_nothrow_move_constructible_v<ChainIndex>);
+        m_chainIndex.emplace(std::move(index));
     }
     return *m_chainIndex;
+}
+
+void AnalyticalAutofixTracker::keepChainIndex(FunctionRef<void(ChainIndex&)> update) const noexcept {
+    if (!m_chainIndex) {
+        return;
+    }
+    try {
+        update(*m_chainIndex);
+    } catch (...) {
+        m_chainIndex.reset();
+    }
 }
 
 Arr<int> AnalyticalAutofixTracker::findChainsNear(const Outline& box, double tolerance) const {
@@ -210,14 +225,14 @@ AnalyticalChain* AnalyticalAutofixTracker::getChainFW(int id) {
     preTouchElement();
     const AnalyticalChain* shared = m_oaChains.get(id);
     AnalyticalChain* chain = m_oaChains.getForWrite(id);
-    if (m_chainIndex) {
+    keepChainIndex([&](ChainIndex& index) {
         if (chain != shared) {
-            m_chainIndex->ids.erase(shared);
-            m_chainIndex->ids.emplace(chain, id);
-            m_chainIndex->byId[id] = chain;
+            index.ids.erase(shared);
+            index.ids.emplace(chain, id);
+            index.byId[id] = chain;
         }
-        m_chainIndex->stale.insert(id);
-    }
+        index.stale.insert(id);
+    });
     return chain;
 }
 
@@ -229,20 +244,23 @@ int AnalyticalAutofixTracker::getChainIdOf(const AnalyticalChain* chain) const {
 
 int AnalyticalAutofixTracker::addChain(Owner<AnalyticalChain> chain) {
     preTouchElement();
-    ChainIndex& index = getChainIndex();
-    int id = static_cast<int>(m_oaChains.size());
-    if (!index.emptyIds.empty()) {
-        id = index.emptyIds.extract(index.emptyIds.begin()).value();
+    const Set<int>& emptyIds = getChainIndex().emptyIds;
+    const int id = emptyIds.empty() ? static_cast<int>(m_oaChains.size()) : *emptyIds.begin();
+    if (id < static_cast<int>(m_oaChains.size())) {
         m_oaChains.set(id, std::move(chain));
     } else {
         m_oaChains.push_back(std::move(chain));
     }
-    index.byId.resize(m_oaChains.size());
-    index.byId[id] = m_oaChains.get(id);
-    if (const AnalyticalChain* added = m_oaChains.get(id)) {
-        index.ids.emplace(added, id);
-    }
-    index.stale.insert(id);
+    // The entry is taken before the index hears of it, so that an entry stays empty in the index while it is so.
+    keepChainIndex([&](ChainIndex& index) {
+        index.emptyIds.erase(id);
+        index.byId.resize(m_oaChains.size());
+        index.byId[id] = m_oaChains.get(id);
+        if (const AnalyticalChain* added = m_oaChains.get(id)) {
+            index.ids.emplace(added, id);
+        }
+        index.stale.insert(id);
+    });
     return id;
 }
 
@@ -477,14 +495,9 @@ void AnalyticalAutofixTracker::rebind(Rebind cause) {
         sortRecordLists();
     }
     // The chains that the index knows are still alive in the other state, so that no other chain can stand where one
-    // of them stood. The states have been exchanged by now, and nothing takes them back should this fail: without the
-    // memory to file the chains anew, the index goes, to be made again when next asked for.
-    if (cause == Rebind::Restored && m_chainIndex) {
-        try {
-            refreshChainIndex();
-        } catch (...) {
-            m_chainIndex.reset();
-        }
+    // of them stood. The states have been exchanged by now, and nothing takes them back should this fail.
+    if (cause == Rebind::Restored) {
+        keepChainIndex([&](ChainIndex& index) { refreshChainIndex(index); });
     } else {
         m_chainIndex.reset();
     }
@@ -495,8 +508,7 @@ void AnalyticalAutofixTracker::sortRecordLists() {
     sortValuesOutOfOrder(m_autofixMap, &AnalyticalLeaderData::listsAreInOrder, &AnalyticalLeaderData::sortLists);
 }
 
-void AnalyticalAutofixTracker::refreshChainIndex() {
-    ChainIndex& index = *m_chainIndex;
+void AnalyticalAutofixTracker::refreshChainIndex(ChainIndex& index) const {
     const std::size_t known = index.byId.size();
     const std::size_t size = m_oaChains.size();
     index.byId.resize(std::max(known, size));

@@ -15,6 +15,7 @@
 #include "analytical/chains/AnalyticalChainType.h"
 #include "database/regeneration/Atom.h"
 #include "foundation/DebugModes.h"
+#include "foundation/FunctionRef.h"
 #include "foundation/InlineIdSet.h"
 #include "foundation/SharedMap.h"
 #include "foundation/SharedOwnerArr.h"
@@ -177,8 +178,7 @@ public:
     void updateForDeletion(UpdateForDeletionArgs& args) override;
     void resetUnstoredMembers() override;
     /// Undo and a rolled back part of an edit give back another chain array, which shares with this one every chain
-    /// that they did not change: the index of the chains files only the others anew, or drops it where that fails.
-    /// Anything else drops it.
+    /// that they did not change: the index of the chains files only the others anew. Anything else drops it.
     void rebind(Rebind cause) override;
 
 private:
@@ -228,9 +228,12 @@ private:
     };
     mutable std::optional<ChainIndex> m_chainIndex;
     ChainIndex& getChainIndex() const;
+    /// The index only finds quicker what the chain array holds: where there is no memory to keep it in step with the
+    /// array, it goes, to be made again when next asked for. Nothing when there is none.
+    void keepChainIndex(FunctionRef<void(ChainIndex&)> update) const noexcept;
     /// After undo has given back another array: the entries whose chains are not those that the index knows are
     /// filed anew.
-    void refreshChainIndex();
+    void refreshChainIndex(ChainIndex& index) const;
     /// The chains whose boxes come within the tolerance of the box, ascending. It may name a few more, which the
     /// caller's own test drops.
     Arr<int> findChainsNear(const Outline& box, double tolerance) const;
