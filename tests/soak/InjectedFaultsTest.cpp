@@ -44,6 +44,7 @@
 #include "database/events/DocumentEvents.h"
 #include "database/files/DocumentFile.h"
 #include "database/files/FileSystem.h"
+#include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/merging/CentralModel.h"
 #include "database/records/CentralModelInfo.h"
@@ -62,9 +63,14 @@
 #include "foundation/memory/RollbackReserve.h"
 #include "foundations/wall/AnalyticalWallFoundationGStep.h"
 #include "foundations/wall/StructContFootingUserData.h"
+#include "foundations/wall/WallFoundationAnalyticalRegenChecker.h"
 #include "framing/connectivity/StructCardinalLine.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
+#include "geometry/curves/GArc.h"
+#include "geometry/curves/GEllipse.h"
+#include "geometry/curves/GHermiteSpline.h"
 #include "geometry/curves/GLine.h"
+#include "geometry/curves/GPolyLine.h"
 #include "soak/AllocationFaults.h"
 #include "soak/FaultRound.h"
 #include "soak/SoakRound.h"
@@ -742,6 +748,66 @@ TEST_F(InjectedFaults, AFoundationWhoseComparisonFindsNoMemoryIsTakenToHaveChang
                        }};
     failEachAllocation(move, allocation_faults::failAtForGood, "failing for good at allocation", Tries::every);
     EXPECT_GT(takenAsChangedEverywhere, 0u);
+}
+
+// Where even the reserve is gone, the checker of a wall foundation's analytical step tells the step that all of its old
+// and its new curves may have changed, which must take no memory. The step makes only lines and arcs, but a file may
+// give it an old curve of any kind, and the box of some kinds takes memory to find. Over an old curve of each kind, the
+// checker goes with the memory out and the reserve spent, and the step's outline holds the old curve and the new box.
+TEST_F(InjectedFaults, AWallFoundationCheckerWithNoMemoryNorReserveLeftTakesNoneForAnOldCurveOfAnyKind) {
+    allowDebugWarning("");
+    const ElementId foundationType = addWallFoundationType(project, "Strip", 3, 1.5);
+    const ElementId wall = placeWall(project, addWallType(project, "Concrete", 1), {0, 20, 0}, {20, 20, 0}, 12);
+    const ElementId foundation = placeWallFoundation(project, foundationType, wall);
+    GEllipse half({10, 20, 0}, 10, 2);
+    ASSERT_TRUE(half.boundCurve(0, kPi));
+    const Arr<XYZ> bent{{0, 20, 0}, {10, 21, 0}, {20, 20, 0}};
+    OwnerArr<GCurve> kinds;
+    kinds.push_back(std::make_unique<GLine>(XYZ{0, 20, 0}, XYZ{20, 20, 0}));
+    kinds.push_back(GArc::throughPoints(bent[0], bent[1], bent[2])->copy());
+    kinds.push_back(half.copy());
+    kinds.push_back(std::make_unique<GHermiteSpline>(bent));
+    kinds.push_back(std::make_unique<GPolyLine>(bent));
+    const auto stepOf = [&] {
+        return cloneObject(*StructContFootingUserData::getAnalyticalGStep(project.get<WallFoundation>(foundation)));
+    };
+    const StoredDocument made(doc());
+    project.move(wall, {0, 5, 0});
+    const Owner<AnalyticalWallFoundationGStep> regenerated = stepOf();
+    project.undo();
+    ASSERT_EQ(regenerated->getAnalyticalCurves().size(), 1u);
+    const Outline moved{{0, 25, 0}, {20, 25, 0}};
+    for (const Owner<GCurve>& old : kinds) {
+        const int kind = static_cast<int>(old->curveType());
+        StoredDocument file = made;
+        OwnerArr<GCurve> curves;
+        curves.push_back(old->copy());
+        for (StoredObject* step : file.objects<AnalyticalWallFoundationGStep>()) {
+            step->set("m_oaCurves", curves);
+        }
+        continueWith(file.open());
+        const Owner<AnalyticalWallFoundationGStep> step = stepOf();
+        ASSERT_EQ(step->getAnalyticalCurves().size(), 1u);
+        ASSERT_EQ(static_cast<int>(step->getAnalyticalCurves()[0]->curveType()), kind);
+        // As a regeneration of the step after the wall's move.
+        auto checker = std::make_unique<WallFoundationAnalyticalRegenChecker>(*step);
+        copyFields(*step, *regenerated);
+        checker->setOutline(moved);
+        {
+            const RollbackRunning spent;
+            ASSERT_TRUE(giveBackRollbackReserve());
+            allocation_faults::failFrom(1);
+            checker.reset();
+            EXPECT_TRUE(allocation_faults::hasFailed()) << "kind " << kind;
+            allocation_faults::failAt(0);
+        }
+        const AnalyticalOutline* outline = step->getAnalyticalOutline();
+        ASSERT_NE(outline, nullptr) << "kind " << kind;
+        EXPECT_TRUE(outline->getSubOutlines().empty()) << "kind " << kind;
+        for (const XYZ& point : {old->getEnd(0), old->getMidpoint(), old->getEnd(1), moved.min, moved.max}) {
+            EXPECT_TRUE(outline->outlinesIntersect(Outline::at(point))) << "kind " << kind;
+        }
+    }
 }
 
 /// A clip of the fabrication model on the first column and the beam, with a tag on its plate.

@@ -57,6 +57,9 @@ WallFoundationAnalyticalRegenChecker::WallFoundationAnalyticalRegenChecker(Analy
     : m_step(step) {
     for (const Owner<GCurve>& curve : step.getAnalyticalCurves()) {
         m_previousCurves.push_back(curve ? curve->copy() : nullptr);
+        if (curve) {
+            m_previousBox.add(curve->getOutline());
+        }
     }
 }
 
@@ -92,11 +95,7 @@ void WallFoundationAnalyticalRegenChecker::recordEverythingChanged() noexcept {
     if (m_outline) {
         // Sub-outlines added before the failure would name only some of the changes.
         Outline whole = m_outline->getOutline();
-        for (const Owner<GCurve>& curve : m_previousCurves) {
-            if (curve) {
-                whole.add(curve->getOutline());
-            }
-        }
+        whole.add(m_previousBox);
         *m_outline = AnalyticalOutline(whole, m_outline->getChangeFlags());
     }
     m_step.setAnalyticalOutline(std::move(m_outline));

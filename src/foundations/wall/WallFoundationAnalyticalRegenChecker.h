@@ -26,6 +26,9 @@ private:
 
     AnalyticalWallFoundationGStep& m_step;
     OwnerArr<GCurve> m_previousCurves;
+    /// Around the previous curves, taken with them: the box of a spline or a polyline takes memory to find, which may
+    /// be gone when it is needed.
+    Outline m_previousBox;
     Owner<AnalyticalOutline> m_outline;
 };
 
