@@ -27,6 +27,8 @@ public:
     /// Called when the field table has filled this object, after the objects that it owns. The place to point those
     /// back at their owner and, when `Loaded` or `Remapped`, to rebuild the indexes kept in unsaved fields. A clone may
     /// be an undo snapshot, so an override reaches nothing outside the object and is cheap for `Cloned` and `Restored`.
+    /// For `Restored` it must not fail: undo has exchanged the fields of the two states by then, and nothing takes
+    /// them back.
     virtual void rebind(Rebind /*cause*/) {}
 
     /// Prints the class name; overrides add their data.
