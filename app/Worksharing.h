@@ -15,15 +15,16 @@
 
 namespace trabeon {
 
-/// Saves the project as the central model at `path`. Refused in an edit mode, for a family document, for a project
-/// that is shared already, and while another user changes the central.
+/// Saves the project as the central model at `path`. Refused inside a transaction or an edit mode, for a family
+/// document, for a project that is shared already, and while another user changes the central.
 void makeCentral(Project& project, const std::filesystem::path& path);
 /// A project of its own, made from the central and knowing where it lies. Throws FileException when the file cannot be
 /// read, and InvalidOperationException for a file that is no central model.
 Project createLocalCopy(const std::filesystem::path& centralPath);
 /// Takes the central's news into the local copy and saves the result as the central, and hands back what the copy had
-/// checked out. Clears the undo list. Refused for a project that is no local copy, inside a transaction or an edit
-/// mode, while another user synchronises, and when the versions cannot be merged; the copy is then as it was.
+/// checked out. Clears the undo list. Refused for a project that is no local copy, inside a transaction, a transaction
+/// group or an edit mode, while another user synchronises, and when the versions cannot be merged; the copy is then as
+/// it was.
 /// Answers the warnings, which `Project::messages` also gives: among them one for each element that the copy changed
 /// or deleted without having it checked out and that comes back as another user left it.
 Arr<FailureMessage> synchronise(Project& project);

@@ -1,5 +1,7 @@
 // A beam system that is mirrored, moved, copied, dropped and deleted, and beams that are taken out of its control.
+#include "analysis/AnalyticalModel.h"
 #include "app/BeamSystems.h"
+#include "app/Datums.h"
 #include "app/Members.h"
 #include "app/Selecting.h"
 #include "app/Sketching.h"
@@ -76,6 +78,83 @@ TEST_F(BeamSystemEditing, OnAPlaneFacingDownItsLinesAreDrawnAtItsBeams) {
     EXPECT_DOUBLE_EQ(systemOf(system).getElevation(), 1.5);
     EXPECT_DOUBLE_EQ(sketchHeightOf(system), 12);
     expectAt(13.5);
+}
+
+// A plane may face down also where it follows something, as the underside of a beam, or where it is tilted. The
+// elevation raises the beams by their tops, and the drawn lines with them, on the plane's upper side: on a level plane
+// straight up, on a tilted one, whose beams run up its slope, along its normal turned up. A vertical move raises the
+// elevation of a level plane that follows something, and moves a tilted one, lines and beams together. The analytical
+// models stay on the beams' location lines in the plane, as on a plane that faces up.
+TEST_F(BeamSystemEditing, OnAPlaneFacingDownThatFollowsSomethingOrIsTiltedItsLinesAreDrawnAtItsBeams) {
+    const XYZ tiltedUp = XYZ{-1, 0, 4}.unit();
+    const auto onTilted = [](double x, double y) { return XYZ{x, y, 10 + x / 4}; };
+    const ElementId carrier = placeBeam(project, beamType, {-5, -3, 11}, {30, -3, 11});
+    const ElementId underside = addSketchPlane(project, GeomRef(pickFace(project, carrier, {0, 0, -1})));
+    const double undersideHeight = project.get<SketchPlane>(underside).getOrigin().z;
+    ASSERT_NEAR(project.get<SketchPlane>(underside).getPlane().getNorm().z, -1, 1e-9);
+    struct Case {
+        const char* name;
+        ElementId plane;
+        std::array<XYZ, 4> corners;
+        XYZ direction;
+        XYZ up;
+        /// What a vertical move of 2 adds to the elevation, and how far it moves the plane.
+        double raisedElevation;
+        XYZ movedPlane;
+    };
+    const double u = undersideHeight;
+    for (const Case& c : {
+             Case{"the underside of a beam",
+                  underside,
+                  {XYZ{0, 0, u}, {20, 0, u}, {20, 12, u}, {0, 12, u}},
+                  XYZ{0, 1, 0},
+                  kZAxis,
+                  2,
+                  {}},
+             Case{"a tilted plane",
+                  addSketchPlane(project, onTilted(0, 0), -tiltedUp),
+                  {onTilted(0, 0), onTilted(20, 0), onTilted(20, 12), onTilted(0, 12)},
+                  tiltedUp.cross(kYAxis),
+                  tiltedUp,
+                  0,
+                  {0, 0, 2}},
+         }) {
+        SCOPED_TRACE(c.name);
+        OwnerArr<GCurve> sides;
+        for (int i = 0; i < 4; ++i) {
+            sides.push_back(std::make_unique<GLine>(c.corners[i], c.corners[(i + 1) % 4]));
+        }
+        const Arr<const GCurve*> profile{sides[0].get(), sides[1].get(), sides[2].get(), sides[3].get()};
+        const ElementId system = createBeamSystemOnPlane(project, c.plane, profile, c.direction);
+        const Outline sketched{{0, 0, c.corners[0].z}, {20, 12, c.corners[2].z}};
+        const auto expectRaisedBy = [&](double elevation, const XYZ& moved) {
+            const Outline drawn = project.get(system).getGRep()->getBBox();
+            const Outline expected{sketched.min + moved + c.up * elevation, sketched.max + moved + c.up * elevation};
+            EXPECT_TRUE(drawn.isAlmostEqual(expected, 1e-9)) << drawn << " for " << expected;
+            ASSERT_FALSE(beamsOf(system).empty());
+            for (const ElementId beam : beamsOf(system)) {
+                // A beam up the slope is cut square, so its top edge is its highest point.
+                const double highEnd = std::max(endOf(beam, 0).z, endOf(beam, 1).z);
+                EXPECT_NEAR(project.get(beam).getBoundingBox().max.z, highEnd + c.up.z * elevation, 1e-9);
+                EXPECT_NEAR(highEnd, c.corners[2].z + moved.z, 1e-9);
+                const GCurve* model =
+                    project.document()
+                        .get<AnalyticalModel>(project.get<FamilyInstance>(beam).getAnalyticalModelId())
+                        ->getCurve();
+                ASSERT_NE(model, nullptr);
+                for (const int end : {0, 1}) {
+                    EXPECT_TRUE(vecAlmostEqual(model->getEnd(end), endOf(beam, end))) << model->getEnd(end);
+                }
+            }
+        };
+        expectRaisedBy(0, {});
+        project.set(system, ParamId::beamSystemElevation, 1.5);
+        expectRaisedBy(1.5, {});
+        project.move(system, {0, 0, 2});
+        EXPECT_DOUBLE_EQ(systemOf(system).getElevation(), 1.5 + c.raisedElevation);
+        expectRaisedBy(1.5 + c.raisedElevation, c.movedPlane);
+        project.remove(system);
+    }
 }
 
 TEST_F(BeamSystemEditing, HangsItsBeamsByTheirTopsAtItsElevation) {
