@@ -1057,6 +1057,32 @@ TEST_F(CentralModelTest, AnUndoneCheckOutHoldsInTheCentralUntilTheCopySynchronis
     checkOut(second, {beam});
 }
 
+// A copy opened again from a file that it saved before it last synchronised, as where its process ended before it was
+// saved again, knows the central as it was then, though the central records what it checked out since as its own. Its
+// versions of those elements were not made from what the central held when they were checked out: another user's
+// change that the copy had taken in before it checked the beam out stays, the user hears that what he did here gave
+// way, and the beam is handed back.
+TEST_F(CentralModelTest, ACopyOpenedFromAFileOlderThanItsCheckOutKeepsNoVersionThatMissesAnotherUsersChange) {
+    const std::filesystem::path saved = central.path().string() + ".local";
+    first.save(saved);
+    second.set(beam, ParamId::crossSectionRotation, 0.25);
+    synchronise(second);
+    synchronise(first);
+    checkOut(first, {beam});
+    Project reopened = app.open(saved);
+    std::filesystem::remove(saved);
+    ASSERT_EQ(reopened.document().getGuid(), first.document().getGuid());
+    reopened.set(beam, ParamId::zJustification, 3);
+
+    const Map<AString, IdSet> told = overruled(synchronise(reopened));
+    ASSERT_TRUE(told.contains("changed by both"));
+    EXPECT_TRUE(told.at("changed by both").contains(beam));
+    EXPECT_NEAR(reopened.get<FamilyInstance>(beam).getDoubleParam(ParamId::crossSectionRotation).value(), 0.25, 1e-9);
+    synchronise(second);
+    expectAlike(reopened, second);
+    checkOut(second, {beam});
+}
+
 TEST_F(CentralModelTest, WhatACopyAddedIsItsOwnToCheckOutWhoeverHoldsTheCentralsElementOfTheSameId) {
     const ElementId ours = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
     const ElementId theirs = placeBeam(second, beamType, {0, 0, 10}, {-20, 0, 10});

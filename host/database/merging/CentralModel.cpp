@@ -96,10 +96,10 @@ bool isOverruledChange(const FailureMessage& message) {
 }
 
 /// What the copy takes in of the central, element by element, against the central that the copy last knew. An element
-/// that another user has checked out is the central's, whatever the copy did to it; one that the central records as
-/// this copy's is the copy's, also where the copy no longer shows it so, as once its check out has been undone: the
-/// others were refused it meanwhile. A copy that has changed nothing becomes the central as the central has worked it
-/// out.
+/// that another user has checked out is the central's, whatever the copy did to it; one that the copy checked out
+/// itself (`heldHere`) is the copy's, also where the copy no longer shows it so, as once its check out has been undone:
+/// the others were refused it meanwhile. A copy that has changed nothing becomes the central as the central has worked
+/// it out.
 TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const ElementStates& mine,
                       const ElementStates& theirs, const IdSet& heldByOthers, const IdSet& heldHere,
                       StateDigest digest) {
@@ -372,8 +372,12 @@ Arr<FailureMessage> synchroniseWithCentral(ADocument& localCopy) {
     const std::size_t stepsBefore = localCopy.getUndoMgr().getUndoTexts().size();
     // The copy hands back what it had checked out, now that its work goes to the central. What it did that gives way
     // to another user's work is reported with the transaction's other warnings.
-    TakingIn takingInPlan = planTakingIn(localCopy, info.getCentralStates(), mine, theirs, others,
-                                         heldBy(Holder::thisCopy, centralInfo(*central), localCopy), digest);
+    // Of what the central records as this copy's, what this document checked out itself, as the central had it: a copy
+    // opened again from an older file, as after a synchronisation that it did not save, would otherwise keep its
+    // versions over what the central took in before the check out, and another user's change would be lost unheard of.
+    IdSet heldHere = heldBy(Holder::thisCopy, centralInfo(*central), localCopy);
+    std::erase_if(heldHere, [&](ElementId id) { return !info.getCheckedOutHere().contains(id); });
+    TakingIn takingInPlan = planTakingIn(localCopy, info.getCentralStates(), mine, theirs, others, heldHere, digest);
     merge(localCopy, *central, std::move(takingInPlan.plan), "Synchronise with Central", [&] {
         showCheckouts(localCopy, others, {});
         for (const FailureMessage& message : takingInPlan.overruled) {
@@ -420,6 +424,7 @@ Arr<FailureMessage> synchroniseWithCentral(ADocument& localCopy) {
     localCopy.getUndoMgr().clear();
     info.setCentralStates(std::move(centralStates));
     info.setUndoClearsAtCentralStates(localCopy.getUndoMgr().getClearCount());
+    info.setCheckedOutHere({});
     return warnings;
 }
 
@@ -429,7 +434,7 @@ void checkOutElements(ADocument& localCopy, const IdSet& ids) {
     for (const ElementId id : ids) {
         localCopy.require(id);
     }
-    const CentralModelInfo& info = *localCopy.getAppInfo<CentralModelInfo>();
+    CentralModelInfo& info = *localCopy.getAppInfo<CentralModelInfo>();
     const ModelPath centralPath = info.getCentralPath();
     const FileLock lock = lockCentral(centralPath);
     const Owner<ADocument> central = openCentral(centralPath);
@@ -448,9 +453,11 @@ void checkOutElements(ADocument& localCopy, const IdSet& ids) {
     // What the copy added itself is its own until it reaches the central, even where the central has meanwhile given
     // its id to an element of another copy.
     Map<ElementId, GUIDvalue> checkouts = record.getCheckouts();
+    IdSet checkedOutHere = info.getCheckedOutHere();
     for (const ElementId id : ids) {
         if (info.getCentralStates().contains(id) && central->isElementValid(id)) {
             checkouts[id] = localCopy.getGuid();
+            checkedOutHere.insert(id);
         }
     }
     IdSet own = ownCheckouts(localCopy);
@@ -473,6 +480,7 @@ void checkOutElements(ADocument& localCopy, const IdSet& ids) {
         saveDocument(*central, centralPath.getPath());
     }
     checkingOut.commit();
+    info.setCheckedOutHere(std::move(checkedOutHere));
 }
 
 }  // namespace brelm

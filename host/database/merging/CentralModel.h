@@ -19,7 +19,8 @@
 // The central records who has what checked out. A copy hands back all it had checked out when it synchronises, and
 // learns then, and when it checks out, what the other users have. Undoing a check out takes it back from what the copy
 // shows, not from the central, which goes on refusing the elements to the other users until the copy synchronises, and
-// the copy's versions of them then stay. One user at a time changes the central: another is refused meanwhile.
+// the copy's versions of them then stay; not so in a copy opened again from its file, which cannot tell from which
+// versions of the central its own were made. One user at a time changes the central: another is refused meanwhile.
 #pragma once
 
 #include "database/failures/FailureMessage.h"

@@ -8,6 +8,7 @@
 
 #include "database/AppInfo.h"
 #include "database/files/ModelPath.h"
+#include "foundation/ElementId.h"
 #include "foundation/GUIDvalue.h"
 
 namespace brelm {
@@ -27,7 +28,8 @@ public:
     CentralModelInfo(ModelPath centralPath, bool localCopy);
 
     AppInfoType getInfoType() const override { return kInfoType; }
-    // The record changes only where undo is cleared after it, and its ids are those of the central.
+    // The record changes only where undo is cleared after it, or where no undo may take the change back, and its ids
+    // are those of the central.
     bool copyAppInfoForUndo() const override { return false; }
     void remapIds(const MergeIdMaps& /*maps*/) override {}
 
@@ -56,6 +58,14 @@ public:
     std::optional<std::uint64_t> getUndoClearsAtCentralStates() const { return m_undoClearsAtCentralStates; }
     void setUndoClearsAtCentralStates(std::uint64_t clears) { m_undoClearsAtCentralStates = clears; }
 
+    /// In a copy: what this document has itself checked out of the central since it took the central's states, each
+    /// as the central had it then. Undoing the check out does not take an element out of it, since the central goes on
+    /// recording the element as the copy's. Not saved: a copy opened again, or a second one opened from the same
+    /// file, has the same identity in the central but cannot tell from which versions of the central its own were
+    /// made.
+    const IdSet& getCheckedOutHere() const { return m_checkedOutHere; }
+    void setCheckedOutHere(IdSet ids) noexcept { m_checkedOutHere = std::move(ids); }
+
 private:
     AString m_centralPath;
     bool m_localCopy = false;
@@ -64,6 +74,7 @@ private:
     StateDigest m_statesDigest = StateDigest::current;
     GUIDvalue m_modelGuid;
     std::optional<std::uint64_t> m_undoClearsAtCentralStates;
+    IdSet m_checkedOutHere;
 };
 
 /// The states of all saved elements of the document.
