@@ -1,13 +1,15 @@
 // The steel dialogs of an add-in under injected faults: a hole defined afresh, the ranges of applicability and the
 // parameters of a connection changed, and the undo and redo of each; so too a loose plate drawn, redrawn and moved. A
-// failed allocation, or a regeneration step, posted callback or event observer that throws, anywhere in the command,
-// leaves the document as it was with its undo and redo lists, and the dialog works again after it.
+// failed allocation, also with the memory staying out from there on, or a regeneration step, posted callback or event
+// observer that throws, anywhere in the command, leaves the document as it was with its undo and redo lists, and the
+// dialog works again after it.
 #include "addins/steel_model/SteelModel.h"
 #include "app/SteelProxies.h"
 #include "app/SteelServices.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/sketches/Sketch.h"
 #include "foundation/FaultInjection.h"
+#include "foundation/memory/RollbackReserve.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
 #include "geometry/surfaces/Plane.h"
@@ -142,10 +144,21 @@ protected:
             command.run();
             const std::size_t allocations = allocation_faults::counted();
             command.takeBack();
-            for (const std::size_t allocation : tries(allocations)) {
-                EXPECT_TRUE(failsWithoutTrace(
-                    command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
-                    << command.name << ", allocation " << allocation << " of " << allocations;
+            // Once, and with the memory staying out from there on, where a rollback may spend the reserve, which is
+            // back once it has run.
+            for (const bool memoryStaysOut : {false, true}) {
+                const char* how = memoryStaysOut ? ", memory out from allocation " : ", allocation ";
+                for (const std::size_t allocation : tries(allocations)) {
+                    EXPECT_TRUE(failsWithoutTrace(
+                        command,
+                        [&] {
+                            memoryStaysOut ? allocation_faults::failFrom(allocation)
+                                           : allocation_faults::failAt(allocation);
+                        },
+                        [] { allocation_faults::failAt(0); }))
+                        << command.name << how << allocation << " of " << allocations;
+                    EXPECT_TRUE(hasRollbackReserve()) << command.name << how << allocation;
+                }
             }
             // The command still works, and taking it back gives the document as it was.
             const DocumentSnapshot before(doc());
