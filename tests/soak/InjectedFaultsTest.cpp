@@ -23,18 +23,25 @@
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Analysis.h"
+#include "app/AnalyticalNodes.h"
 #include "app/Annotations.h"
+#include "app/BeamEnds.h"
 #include "app/BeamSystems.h"
 #include "app/Building.h"
 #include "app/ColumnSchedules.h"
+#include "app/Columns.h"
 #include "app/ConnectivityEditing.h"
 #include "app/CopyMonitor.h"
 #include "app/CustomConnections.h"
 #include "app/Datums.h"
+#include "app/EndConnections.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Sheets.h"
+#include "app/SpanSymbols.h"
 #include "app/Splitting.h"
 #include "app/SteelConnections.h"
+#include "app/TrimExtend.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
 #include "app/Worksharing.h"
@@ -280,6 +287,159 @@ protected:
         };
     }
 
+    /// Commands that the random editing gives besides those above, each on the two bays: members of other kinds, their
+    /// ends and joins, datums, phases, options and groups, walls, floors, trusses and beam systems edited, annotations,
+    /// the analytical model's settings and a generic connection. What one works on is made once by its `prepare`, as
+    /// a step of its own, which its `tidy` undoes.
+    Arr<Command> moreCommands() {
+        madeOnce();
+        const auto undo = [&] { project.undo(); };
+        const auto wall = [&] { m_made = placeWall(project, m_wallType, {0, 20, 0}, {20, 20, 0}, 12); };
+        const auto truss = [&] { m_made = placeTruss(project, m_trussType, top, {0, 0, 12}, {20, 0, 12}); };
+        const auto floor = [&] { m_made = placeFloor(project, m_floorType, {0, 0, 12}, {20, 10, 12}); };
+        const auto beamSystem = [&] {
+            const GLine sides[] = {GLine({0, 0, 12}, {20, 0, 12}), GLine({20, 0, 12}, {20, 10, 12}),
+                                   GLine({20, 10, 12}, {0, 10, 12}), GLine({0, 10, 12}, {0, 0, 12})};
+            m_made = createBeamSystem(project, top, {&sides[0], &sides[1], &sides[2], &sides[3]}, kYAxis);
+        };
+        const auto some = [&](std::function<void()> run, std::function<void()> prepare = {}) {
+            return Command{"", std::move(run), {}, prepare, prepare ? std::function<void()>(undo) : nullptr};
+        };
+        const std::pair<AString, Command> listed[] = {
+            {"place a slanted column", some([&] {
+                 placeSlantedColumn(project, columnType, {40, 0, 0}, {32, 0, 12});
+             })},
+            {"place an arc beam", some([&] {
+                 placeArcBeam(project, beamType, {0, 0, 12}, {10, 4, 12}, {20, 0, 12});
+             })},
+            {"place a brace", some([&] {
+                 placeBrace(project, beamType, {0, 0, 0}, {20, 0, 12});
+             })},
+            {"place a footing under a column", some([&] {
+                 placeFooting(project, m_footingType, {0, 0, 0});
+             })},
+            {"move a beam's end", some([&] {
+                 moveEnd(project, beam, 1, {20, 8, 12});
+             })},
+            {"extend a beam's end into a corner",
+             some([&] { setEndExtended(project, m_made, 1, true); },
+                  [&] {
+                      project.edit("Corner", [&] {
+                          m_made = placeBeam(project, beamType, {30, 10, 12}, {40, 10, 12});
+                          placeBeam(project, beamType, {40, 10, 12}, {40, 20, 12});
+                      });
+                  })},
+            {"forbid a beam's end to join", some([&] { setJoinAllowed(project, beam, 1, false); })},
+            {"give a beam an offset", some([&] { project.set(beam, ParamId::startLevelOffset, 1.0); })},
+            {"cut a beam with a grid", some([&] { cutWithPlane(project, m_longBeam, grid2); },
+                                            [&] {
+                                                m_longBeam = placeBeam(project, beamType, {-4, 4, 12}, {24, 4, 12});
+                                            })},
+            {"attach a column to a beam", some([&] { attachColumn(project, m_made, 1, beam); },
+                                               [&] {
+                                                   m_made = placeColumn(project, columnType, {10, 0, 0}, 16);
+                                               })},
+            {"trim a beam to another", some([&] { trimOrExtend(project, m_made, 1, beam); },
+                                            [&] {
+                                                m_made = placeBeam(project, beamType, {10, 10, 12}, {10, 4, 12});
+                                            })},
+            {"leave a slanted column's end uncut",
+             some([&] { setColumnEndUncut(project, m_made, 1, true); },
+                  [&] {
+                      m_made = placeSlantedColumn(project, columnType, {40, 0, 0}, {32, 0, 12});
+                  })},
+            {"rotate a column", some([&] {
+                 project.rotate(IdSet{column1}, {0, 0, 0}, kPi / 2);
+             })},
+            {"mirror a beam", some([&] {
+                 project.mirror(IdSet{beam}, {0, 5, 0}, kYAxis);
+             })},
+            {"pin a column", some([&] { project.setPinned(column1, true); })},
+            {"set a grid's end", some([&] {
+                 setGridEnd(project, grid1, 1, {0, 8, 0});
+             })},
+            {"rename a grid", some([&] { rename(project, grid1, "9"); })},
+            {"set a beam's phases", some([&] { setPhases(project, beam, phases(project).front(), m_phase); },
+                                         [&] { m_phase = addPhase(project, "Later"); })},
+            {"move a beam into a design option", some([&] {
+                 project.edit("Design option",
+                              [&] { moveToDesignOption(project, {beam}, addDesignOption(project, "Option", true)); });
+             })},
+            {"group a column and a beam", some([&] {
+                 group(project, {column1, beam});
+             })},
+            {"flip a wall", some([&] { flipWall(project, m_made); }, wall)},
+            {"move a wall's end", some(
+                                      [&] {
+                                          moveWallEnd(project, m_made, 1, {28, 20, 0});
+                                      },
+                                      wall)},
+            {"slope a floor", some(
+                                  [&] {
+                                      slopeFloor(project, m_made, {0, 0, 12}, {0.1, 0, 0});
+                                  },
+                                  floor)},
+            {"attach a truss's chord to a floor",
+             some([&] { attachTrussChord(project, m_made, m_secondMade, TrussChordLocation::Top); },
+                  [&, truss] {
+                      project.edit("Truss and floor", [&] {
+                          truss();
+                          m_secondMade = placeFloor(project, m_floorType, {0, -2, 18}, {20, 2, 18});
+                      });
+                  })},
+            {"mirror a truss", some(
+                                   [&] {
+                                       mirrorTruss(project, m_made, {0, 5, 0}, kYAxis);
+                                   },
+                                   truss)},
+            {"explode a truss", some([&] { explodeTruss(project, m_made); }, truss)},
+            {"reset a beam system", some([&] { resetBeamSystem(project, m_made); }, beamSystem)},
+            {"drop a beam system", some([&] { dropBeamSystem(project, m_made); }, beamSystem)},
+            {"place a span symbol on a floor", some(
+                                                   [&] {
+                                                       project.edit("Span symbol", [&] {
+                                                           placeSpanSymbol(project, m_plan, m_made,
+                                                                           addSpanSymbolType(project));
+                                                       });
+                                                   },
+                                                   floor)},
+            {"add a note", some([&] {
+                 addTextNote(project, m_plan, "Note", {5, 5, 12});
+             })},
+            {"place a plan on a sheet",
+             some([&] { project.edit("Sheet", [&] { placeOnSheet(project, addSheet(project, "S1"), m_plan); }); })},
+            {"give a beam an end connection", some([&] {
+                 project.edit("End connection", [&] {
+                     const ElementId type =
+                         addEndConnectionType(project, StructuralConnectionApplyTo::BeamsAndBraces, "Moment");
+                     project.set(beam, ParamId::startConnectionType, type);
+                 });
+             })},
+            {"turn a beam's analytical model off", some([&] { setAnalyticalModelEnabled(project, beam, false); })},
+            {"fix a beam's end", some([&] { setRelease(project, beam, 0, ReleaseType::Fixed); })},
+            {"turn a beam's autofix off", some([&] { setAutofix(project, beam, false); })},
+            {"add a free node", some([&] {
+                 addFreeNode(project, {10, 10, 12});
+             })},
+            {"place a generic connection", some([&] {
+                 placeGenericConnection(project, {column1, beam});
+             })},
+        };
+        Arr<Command> all;
+        for (const auto& [name, command] : listed) {
+            all.push_back(command);
+            all.back().name = name;
+            all.back().spread = kFewer;
+        }
+        return all;
+    }
+    ElementId m_footingType = addFootingType(project, 3, 3, 1);
+    /// What a command of `moreCommands` works on, made by its `prepare`.
+    ElementId m_made;
+    ElementId m_secondMade;
+    ElementId m_longBeam;
+    ElementId m_phase;
+
     /// An edit mode's command answers whether it was done; one that was not must throw here, as the others do.
     static void done(Err err) {
         if (failed(err)) {
@@ -478,22 +638,37 @@ protected:
     std::optional<DocumentSnapshot> m_beforeEdit;
     Arr<AString> m_undoBeforeEdit;
 
-    /// Undoing and redoing each command.
-    Arr<Command> undoAndRedo() {
+    /// Undoing and redoing each command, by default of those above, after what the command's `prepare` makes.
+    Arr<Command> undoAndRedo(std::optional<Arr<Command>> of = std::nullopt) {
         Arr<Command> steps;
-        const auto undo = [&] { project.undo(); };
-        const auto redo = [&] { project.redo(); };
-        for (const Command& command : commands()) {
+        const std::function<void()> undo = [&] { project.undo(); };
+        const std::function<void()> redo = [&] { project.redo(); };
+        for (const Command& command : of ? *of : commands()) {
             const std::function<void()> run = command.run;
-            steps.push_back({"undo " + command.name, undo, redo, run, undo, {}, command.spread});
+            const std::function<void()> prepared = [command] { prepare(command); };
+            const std::function<void()> tidied = [command] { tidy(command); };
+            steps.push_back({"undo " + command.name,
+                             undo,
+                             redo,
+                             [prepared, run] {
+                                 prepared();
+                                 run();
+                             },
+                             [undo, tidied] {
+                                 undo();
+                                 tidied();
+                             },
+                             {},
+                             command.spread});
             steps.push_back({"redo " + command.name,
                              redo,
                              undo,
-                             [run, undo] {
+                             [prepared, run, undo] {
+                                 prepared();
                                  run();
                                  undo();
                              },
-                             {},
+                             tidied,
                              {},
                              command.spread});
         }
@@ -650,6 +825,7 @@ protected:
             EXPECT_TRUE(failsWithoutTrace(
                 command, [&] { fail(allocation); }, [] { allocation_faults::failAt(0); }, &series))
                 << command.name << " " << what << " " << allocation << " of " << allocations;
+            EXPECT_TRUE(hasRollbackReserve()) << command.name << " " << what << " " << allocation;
         }
         EXPECT_TRUE(stillWorks(command)) << command.name;
         tidy(command);
@@ -935,6 +1111,27 @@ TEST_F(InjectedFaults, AMoveItsUndoOrItsRedoThatRunsOutOfMemoryLeavesTheDocument
         if (!command.name.ends_with("move a grid") && !command.name.ends_with("move a column")) {
             continue;
         }
+        failEachAllocation(command, allocation_faults::failFrom, "with memory out from allocation");
+    }
+}
+
+// The commands that the random editing gives besides the list above, their undo and their redo, with the memory staying
+// out from each allocation in turn: each takes effect whole, or the document is as it was, and usable, and the
+// rollback reserve is back.
+TEST_F(InjectedFaults, AnotherCommandItsUndoOrItsRedoThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
+    allowDebugWarning("");
+    Arr<Command> all = moreCommands();
+    // Each is a step of its own, which undo takes back.
+    for (const Command& command : all) {
+        prepare(command);
+        const std::size_t steps = doc().getUndoMgr().getUndoTexts().size();
+        command.run();
+        ASSERT_EQ(doc().getUndoMgr().getUndoTexts().size(), steps + 1) << command.name;
+        project.undo();
+        tidy(command);
+    }
+    std::ranges::move(undoAndRedo(moreCommands()), std::back_inserter(all));
+    for (const Command& command : all) {
         failEachAllocation(command, allocation_faults::failFrom, "with memory out from allocation");
     }
 }
