@@ -37,7 +37,9 @@
 #include "app/EndConnections.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Openings.h"
 #include "app/Sheets.h"
+#include "app/Sketching.h"
 #include "app/SpanSymbols.h"
 #include "app/Splitting.h"
 #include "app/SteelConnections.h"
@@ -60,6 +62,7 @@
 #include "database/regeneration/engine/DeclaredStep.h"
 #include "database/regeneration/engine/IdMarks.h"
 #include "database/transactions/UndoMgr.h"
+#include "essentials/sketches/CurveElem.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/DebugModes.h"
@@ -403,6 +406,31 @@ protected:
                                                        });
                                                    },
                                                    floor)},
+            {"move a floor's sketch",
+             some(
+                 [&] {
+                     const Arr<ElementId> curves = sketchCurves(project, m_made);
+                     editSketch(project, m_made, [&](SketchEditor& sketch) {
+                         for (const ElementId id : curves) {
+                             sketch.setCurve(id, *project.get<CurveElem>(id).getGeomCurve().createTransformed(
+                                                     Trf::translation({0, 4, 0})));
+                         }
+                     });
+                 },
+                 floor)},
+            {"ungroup", some([&] { ungroup(project, m_made); },
+                             [&] {
+                                 m_made = group(project, {column2, beam});
+                             })},
+            {"join a beam's geometry to a column's", some([&] { joinGeometry(project, beam, column2); })},
+            {"add a member to a connection",
+             some([&] { addConnectionMembers(project, m_made, {m_secondMade}); },
+                  [&] {
+                      project.edit("Connection", [&] {
+                          m_secondMade = placeBeam(project, beamType, {0, 0, 12}, {0, -10, 12});
+                          m_made = placeConnection(project, Arr<ElementId>{column1, beam});
+                      });
+                  })},
             {"add a note", some([&] {
                  addTextNote(project, m_plan, "Note", {5, 5, 12});
              })},
