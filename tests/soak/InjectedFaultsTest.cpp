@@ -38,11 +38,13 @@
 #include "app/Families.h"
 #include "app/Members.h"
 #include "app/Openings.h"
+#include "app/Settings.h"
 #include "app/Sheets.h"
 #include "app/Sketching.h"
 #include "app/SpanSymbols.h"
 #include "app/Splitting.h"
 #include "app/SteelConnections.h"
+#include "app/Supports.h"
 #include "app/TrimExtend.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
@@ -431,6 +433,70 @@ protected:
                           m_made = placeConnection(project, Arr<ElementId>{column1, beam});
                       });
                   })},
+            {"add a level", some([&] { addLevel(project, "Middle", 6); })},
+            {"add a grid", some([&] {
+                 addGrid(project, "3", {40, -5, 0}, {40, 5, 0});
+             })},
+            {"chain two grids", some([&] {
+                 chainGrids(project, {grid1, grid2});
+             })},
+            {"add a reference plane", some([&] {
+                 addReferencePlane(project, {0, 10, 0}, {20, 10, 0});
+             })},
+            {"attach a wall's top to a floor",
+             some([&] { attachWall(project, m_made, WallEdge::Top, m_secondMade); },
+                  [&] {
+                      project.edit("Wall and floor", [&] {
+                          m_made = placeWall(project, m_wallType, {0, 20, 0}, {20, 20, 0}, 10);
+                          m_secondMade = placeFloor(project, m_floorType, {0, 16, 12}, {20, 24, 12});
+                      });
+                  })},
+            {"give a floor's edge a cantilever",
+             some([&] { setCantilevers(project, sketchCurves(project, m_made).front(), 1, 0.5); }, floor)},
+            {"place a roof", some(
+                                 [&] {
+                                     placeRoof(project, m_made, RoofShape::Gable, {0, 0, 12}, {20, 10, 12}, 4);
+                                 },
+                                 [&] { m_made = addRoofType(project, "Roof", 0.5); })},
+            {"dimension two grids", some([&] {
+                 addDimension(project, m_plan, {GeomRef(grid1), GeomRef(grid2)}, {10, 3, 12});
+             })},
+            {"make a beam a brace", some([&] { setFramingKind(project, beam, StructType::Brace); })},
+            {"match a beam's ends to another's",
+             some([&] { matchBeamEnds(project, beam, m_made); },
+                  [&] {
+                      m_made = placeBeam(project, beamType, {0, 10, 12}, {20, 10, 12});
+                  })},
+            {"detach a column from a beam", some([&] { detachColumn(project, m_made, 1); },
+                                                 [&] {
+                                                     project.edit("Attached column", [&] {
+                                                         m_made = placeColumn(project, columnType, {10, 0, 0}, 16);
+                                                         attachColumn(project, m_made, 1, beam);
+                                                     });
+                                                 })},
+            {"place an analytical node", some([&] {
+                 placeAnalyticalNode(project, {10, 10, 12});
+             })},
+            {"analyze a beam as lateral", some([&] { setAnalyzeAs(project, beam, AnalyzeAs::Lateral); })},
+            {"place a load", some([&] { placeLoad(project); })},
+            {"add a material", some([&] { addMaterial(project, "Steel S2", 490); })},
+            {"change the autofix tolerance", some([&] {
+                 changeStructuralSettings(project, [](StructuralSettings& settings) {
+                     settings.setAnalyticalModelHorizontalAutofixTolerance(1.5);
+                 });
+             })},
+            {"unpin a truss member",
+             some([&] { setTrussMemberPinned(project, getTrussMembers(project, m_made).front(), false); }, truss)},
+            {"remove a member from a connection",
+             some([&] { removeConnectionMembers(project, m_made, {m_secondMade}); },
+                  [&] {
+                      project.edit("Connection", [&] {
+                          m_secondMade = placeBeam(project, beamType, {0, 0, 12}, {0, -10, 12});
+                          m_made = placeConnection(project, Arr<ElementId>{column1, beam, m_secondMade});
+                      });
+                  })},
+            {"duplicate a column schedule",
+             some([&] { duplicateColumnSchedule(project, m_made); }, [&] { m_made = addColumnSchedule(project); })},
             {"add a note", some([&] {
                  addTextNote(project, m_plan, "Note", {5, 5, 12});
              })},
