@@ -1,5 +1,7 @@
 #include "app/Sketching.h"
 
+#include <new>
+
 #include "app/Selecting.h"
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
@@ -41,7 +43,12 @@ void editSketch(Project& project, ElementId id, const std::function<void(SketchE
         editor.finish();
         return editor.getFinalSelection().getElementId();
     });
-    select(project, project.contains(finishedId) ? IdSet{finishedId} : IdSet{});
+    // The edit is kept by now, and must not be reported as failed where no memory is left to select the finished
+    // element, which then stays unselected, or is selected with its controls made when they are next asked for.
+    try {
+        select(project, project.contains(finishedId) ? IdSet{finishedId} : IdSet{});
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void setWorkPlane(Project& project, ElementId id, ElementId planeOrLevelId, bool keepInPlace) {

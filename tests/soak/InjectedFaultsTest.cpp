@@ -1230,6 +1230,18 @@ TEST_F(InjectedFaults, AnotherCommandItsUndoOrItsRedoThatRunsOutOfMemoryLeavesTh
     }
 }
 
+// Finishing a sketch keeps the edit and then selects the finished element, which needs memory too: with the memory
+// staying out from each allocation of moving a floor's sketch in turn, the edit is kept and reported as done, or the
+// document is as it was, and usable.
+TEST_F(InjectedFaults, ASketchEditThatRunsOutOfMemoryIsKeptWholeOrNotAtAll) {
+    allowDebugWarning("");
+    for (const Command& command : moreCommands()) {
+        if (command.name == "move a floor's sketch") {
+            failEachAllocation(command, allocation_faults::failFrom, "with memory out from allocation", Tries::every);
+        }
+    }
+}
+
 // Undo and redo give the autofix tracker back the chains of the other state, and its index of the chains files anew
 // those that differ, which takes memory as the states are exchanged. A wall placed in line with another joins it into
 // a run; undoing and redoing that, each allocation fails in turn, and the document must be as it was, and usable.

@@ -40,16 +40,17 @@ void Selection::select(const IdSet& ids) {
             throw ArgumentException("ids", "A control cannot be selected.");
         }
     }
-    m_ids = ids;
+    // What is picked is worked out aside, so that a selection that runs out of memory is left as it was.
+    IdSet picked = ids;
     // A schedule's table is the frame that its view draws around the columns: it is not picked on its own.
     if (DLLAccess_Trabeon::isLoaded()) {
-        std::erase_if(m_ids, [this](ElementId id) {
+        std::erase_if(picked, [this](ElementId id) {
             return DLLAccess_Trabeon::getInstance().isGraphSchedColumnTable(getDocument().getElement(id));
         });
     }
     // What takes no part in an edit mode cannot be picked while it is on.
     if (const EditModeMgr* mode = EditModeMgr::getActive(getDocument())) {
-        std::erase_if(m_ids, [&](ElementId id) {
+        std::erase_if(picked, [&](ElementId id) {
             const Element* element = getDocument().getElement(id);
             return element && mode->isOutOfModeElement(*element);
         });
@@ -58,10 +59,17 @@ void Selection::select(const IdSet& ids) {
         IdSet toSelect;
         IdSet toDeselect;
         view->expandGroupSimilar(ids, toSelect, toDeselect);
-        m_ids.merge(toSelect);
-        std::erase_if(m_ids, [&toDeselect](ElementId id) { return toDeselect.contains(id); });
+        picked.merge(toSelect);
+        std::erase_if(picked, [&toDeselect](ElementId id) { return toDeselect.contains(id); });
     }
-    makeControls();
+    m_ids.swap(picked);
+    try {
+        makeControls();
+    } catch (...) {
+        // The controls that were made stay listed, to go with the others when the controls are made again.
+        m_controlsAreStale = true;
+        throw;
+    }
 }
 
 void Selection::onElementsRenumbered(const Map<ElementId, ElementId>& newIds) {
