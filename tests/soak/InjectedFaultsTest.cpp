@@ -497,6 +497,33 @@ protected:
                   })},
             {"duplicate a column schedule",
              some([&] { duplicateColumnSchedule(project, m_made); }, [&] { m_made = addColumnSchedule(project); })},
+            {"add a section view", some([&] {
+                 addSection(project, "Section A", {10, -5, 6}, kYAxis);
+             })},
+            {"duplicate a plan", some([&] { duplicateView(project, m_plan); })},
+            {"crop a plan", some([&] {
+                 cropView(project, m_plan, {-5, -5, 12}, {25, 15, 12});
+             })},
+            {"change a plan's scale", some([&] { setViewScale(project, m_plan, 50); })},
+            {"open a beam's web", some([&] {
+                 const GeomRef face(pickFace(project, beam, -kYAxis));
+                 addOpening(project, beam, face,
+                            {{9.5, -0.5, 11.3}, {10.5, -0.5, 11.3}, {10.5, 0.5, 11.7}, {9.5, 0.5, 11.7}});
+             })},
+            {"tag a beam system", some(
+                                      [&] {
+                                          project.edit("Tag beam system", [&] {
+                                              tagBeamSystem(project, m_plan, m_made, addBeamSystemTagType(project));
+                                          });
+                                      },
+                                      beamSystem)},
+            {"move a truss's base line", some(
+                                             [&] {
+                                                 setTrussBaseLine(project, m_made, {0, 4, 12}, {20, 4, 12});
+                                             },
+                                             truss)},
+            {"set the project's reference height",
+             some([&] { setReferenceHeight(project, BaseElevationType::Project, 2); })},
             {"add a note", some([&] {
                  addTextNote(project, m_plan, "Note", {5, 5, 12});
              })},
