@@ -293,9 +293,9 @@ protected:
     }
 
     /// Commands that the random editing gives besides those above, each on the two bays: members of other kinds, their
-    /// ends and joins, datums, phases, options and groups, walls, floors, trusses and beam systems edited, annotations,
-    /// the analytical model's settings and a generic connection. What one works on is made once by its `prepare`, as
-    /// a step of its own, which its `tidy` undoes.
+    /// ends and joins, datums, phases, options and groups, walls, floors, a roof, trusses and beam systems edited,
+    /// views, annotations, an opening, the analytical model and its settings, loads and connections. What one works on
+    /// is made by its `prepare`, as a step of its own, which its `tidy` undoes.
     Arr<Command> moreCommands() {
         madeOnce();
         const auto undo = [&] { project.undo(); };
