@@ -132,6 +132,24 @@ protected:
         }
         return kInvalidId;
     }
+    /// A column that both copies know, and its analytical model.
+    std::pair<ElementId, ElementId> sharedColumnAndModel() {
+        const ElementId placed = placeColumn(first, columnType, {40, 32, 0}, 12);
+        synchroniseBoth();
+        const ElementId model = first.get(placed).getAnalyticalModelId();
+        EXPECT_TRUE(model.isValid());
+        return {placed, model};
+    }
+    static bool inOctree(const Project& copy, ElementId model) {
+        const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(copy.document());
+        EXPECT_NE(octree, nullptr) << "the copy keeps no octree";
+        return octree && octree->isElementInOctree(model);
+    }
+    /// The model is neither in the copy nor in its octree.
+    static void expectGone(const Project& copy, ElementId model) {
+        EXPECT_FALSE(copy.contains(model));
+        EXPECT_FALSE(inOctree(copy, model));
+    }
     /// Each copy takes in what the other did.
     void synchroniseBoth() {
         synchronise(first);
@@ -607,10 +625,7 @@ TEST_F(CentralModelTest, WhatACopyDidToAnElementThatGivesWayToAnotherUsersWorkIs
 // model that no member names any more goes. Kept, it would stay in the octree with the box of the whole column after
 // a split had halved the column.
 TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberThatTurnedItsModelOffGoes) {
-    const ElementId placed = placeColumn(first, columnType, {40, 32, 0}, 12);
-    synchroniseBoth();
-    const ElementId model = first.get(placed).getAnalyticalModelId();
-    ASSERT_TRUE(model.isValid());
+    const auto [placed, model] = sharedColumnAndModel();
     checkOut(second, {model});
     setAnalyticalOffset(second, model, {0, 0, 1});
     synchronise(second);
@@ -619,12 +634,9 @@ TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberThatTurnedItsMod
 
     synchronise(first);
     EXPECT_FALSE(first.get(placed).getAnalyticalModelId().isValid());
-    EXPECT_FALSE(first.contains(model));
-    const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(first.document());
-    ASSERT_NE(octree, nullptr);
-    EXPECT_FALSE(octree->isElementInOctree(model));
+    expectGone(first, model);
     splitMember(first, placed, {40, 32, 6});
-    EXPECT_FALSE(octree->isElementInOctree(model));
+    expectGone(first, model);
     synchronise(first);
     synchronise(second);
     expectAlike(first, second);
@@ -633,10 +645,7 @@ TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberThatTurnedItsMod
 // As above, but the first user turns the column's model on again, which gives it a new model: the old one, which comes
 // back as the second user moved it, goes, and the new one stays in the octree.
 TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberThatHasANewOneGoes) {
-    const ElementId placed = placeColumn(first, columnType, {40, 32, 0}, 12);
-    synchroniseBoth();
-    const ElementId model = first.get(placed).getAnalyticalModelId();
-    ASSERT_TRUE(model.isValid());
+    const auto [placed, model] = sharedColumnAndModel();
     checkOut(second, {model});
     setAnalyticalOffset(second, model, {0, 0, 1});
     synchronise(second);
@@ -648,11 +657,8 @@ TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberThatHasANewOneGo
 
     synchronise(first);
     EXPECT_EQ(first.get(placed).getAnalyticalModelId(), renewed);
-    EXPECT_FALSE(first.contains(model));
-    const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(first.document());
-    ASSERT_NE(octree, nullptr);
-    EXPECT_FALSE(octree->isElementInOctree(model));
-    EXPECT_TRUE(octree->isElementInOctree(renewed));
+    expectGone(first, model);
+    EXPECT_TRUE(inOctree(first, renewed));
     synchronise(second);
     expectAlike(first, second);
 }
@@ -661,10 +667,7 @@ TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberThatHasANewOneGo
 // copy as the second left it, and the column stays deleted. A model whose member is gone is the model of nothing, and
 // goes too, in both copies.
 TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberDeletedHereGoes) {
-    const ElementId placed = placeColumn(first, columnType, {40, 32, 0}, 12);
-    synchroniseBoth();
-    const ElementId model = first.get(placed).getAnalyticalModelId();
-    ASSERT_TRUE(model.isValid());
+    const auto [placed, model] = sharedColumnAndModel();
     checkOut(second, {model});
     setAnalyticalOffset(second, model, {0, 0, 1});
     synchronise(second);
@@ -672,10 +675,7 @@ TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberDeletedHereGoes)
 
     synchronise(first);
     EXPECT_FALSE(first.contains(placed));
-    EXPECT_FALSE(first.contains(model));
-    const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(first.document());
-    ASSERT_NE(octree, nullptr);
-    EXPECT_FALSE(octree->isElementInOctree(model));
+    expectGone(first, model);
     synchronise(second);
     EXPECT_FALSE(second.contains(model));
     expectAlike(first, second);
@@ -685,10 +685,7 @@ TEST_F(CentralModelTest, AnAnalyticalModelThatComesBackToAMemberDeletedHereGoes)
 // the first holds comes back to the second copy, but the column stays deleted, and the model goes with it. The first
 // copy then takes in the deletion of the column, and the model that it moved goes too.
 TEST_F(CentralModelTest, AnAnalyticalModelHeldHereWhoseMemberAnotherUserDeletedGoes) {
-    const ElementId placed = placeColumn(first, columnType, {40, 32, 0}, 12);
-    synchroniseBoth();
-    const ElementId model = first.get(placed).getAnalyticalModelId();
-    ASSERT_TRUE(model.isValid());
+    const auto [placed, model] = sharedColumnAndModel();
     checkOut(first, {model});
     setAnalyticalOffset(first, model, {0, 0, 1});
     second.remove(placed);
@@ -698,10 +695,7 @@ TEST_F(CentralModelTest, AnAnalyticalModelHeldHereWhoseMemberAnotherUserDeletedG
     EXPECT_FALSE(second.contains(model));
     synchronise(first);
     EXPECT_FALSE(first.contains(placed));
-    EXPECT_FALSE(first.contains(model));
-    const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(first.document());
-    ASSERT_NE(octree, nullptr);
-    EXPECT_FALSE(octree->isElementInOctree(model));
+    expectGone(first, model);
     synchronise(second);
     expectAlike(first, second);
 }
@@ -711,10 +705,7 @@ TEST_F(CentralModelTest, AnAnalyticalModelHeldHereWhoseMemberAnotherUserDeletedG
 // takes in the column as the second left it, and keeps the model that it holds, which no member names, and which goes
 // too.
 TEST_F(CentralModelTest, AnAnalyticalModelHeldHereWhoseMemberAnotherUserTurnedItsModelOffGoes) {
-    const ElementId placed = placeColumn(first, columnType, {40, 32, 0}, 12);
-    synchroniseBoth();
-    const ElementId model = first.get(placed).getAnalyticalModelId();
-    ASSERT_TRUE(model.isValid());
+    const auto [placed, model] = sharedColumnAndModel();
     checkOut(first, {model});
     setAnalyticalOffset(first, model, {0, 0, 1});
     setAnalyticalModelEnabled(second, placed, false);
@@ -723,10 +714,7 @@ TEST_F(CentralModelTest, AnAnalyticalModelHeldHereWhoseMemberAnotherUserTurnedIt
     EXPECT_FALSE(second.contains(model));
     synchronise(first);
     EXPECT_FALSE(first.get(placed).getAnalyticalModelId().isValid());
-    EXPECT_FALSE(first.contains(model));
-    const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(first.document());
-    ASSERT_NE(octree, nullptr);
-    EXPECT_FALSE(octree->isElementInOctree(model));
+    expectGone(first, model);
     splitMember(first, placed, {40, 32, 6});
     synchronise(first);
     synchronise(second);
