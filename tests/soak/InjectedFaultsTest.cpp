@@ -843,12 +843,13 @@ protected:
     }
 
     /// Where what is kept beside the elements, such as their index, the octree and the grid intersections, no longer
-    /// follows them, or the dependency record is not as it was.
+    /// follows them, an analytical model and its member do not name each other, or the dependency record is not as it
+    /// was.
     testing::AssertionResult keptStateHolds(const DependencyIndex::Contents& dependencies) {
         for (const Arr<AString>& differences :
              {elementIndexDifferences(doc()), octreeDifferences(doc()), chainIndexDifferences(doc()),
-              gridIntersectionDifferences(doc()), dependencyRecordDifferences(dependencies, doc()),
-              dependencyRecordInconsistencies(doc())}) {
+              gridIntersectionDifferences(doc()), analyticalMemberDifferences(doc()),
+              dependencyRecordDifferences(dependencies, doc()), dependencyRecordInconsistencies(doc())}) {
             if (!differences.empty()) {
                 return testing::AssertionFailure() << differences.front();
             }
