@@ -17,10 +17,12 @@
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Analysis.h"
 #include "app/Building.h"
+#include "app/CommandFailed.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
 #include "app/Trusses.h"
+#include "app/Worksharing.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/RegenObserver.h"
@@ -36,6 +38,7 @@
 #include "soak/SoundnessChecks.h"
 #include "support/DetailedConnections.h"
 #include "support/ModelTest.h"
+#include "support/TestCentral.h"
 #include "trusses/TrussAttachment.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussFailures.h"
@@ -181,6 +184,12 @@ bool aTrussChordHasLostItsHost(const ADocument& doc) {
     });
 }
 
+/// The document that a command of the random editing works in, whose state a warning it raises is judged by: what the
+/// other user does is done in his own copy, anything else in the present one.
+const ADocument& documentOfCommand(const AString& command, const Project* otherUser, const ADocument& present) {
+    return command.starts_with("another user:") && otherUser ? otherUser->document() : present;
+}
+
 const IntendedWarning kIntendedWarnings[] = {
     // A column schedule that shows no level says so while it lays out its band of levels.
     {"getLevelElevation of non-existent level"},
@@ -257,6 +266,7 @@ protected:
                 return;
             }
             const AString command = raising && !raising->commands().empty() ? raising->commands().back() : "";
+            const ADocument& raisedIn = documentOfCommand(command, raising ? raising->otherUser() : nullptr, doc());
             const IntendedWarning* intended =
                 std::ranges::find_if(kIntendedWarnings, [&](const IntendedWarning& allowed) {
                     return raised.message.find(allowed.text) != AString::npos &&
@@ -264,7 +274,7 @@ protected:
                            command.starts_with(allowed.command) &&
                            (!allowed.holdsOfAutofix ||
                             (m_watch && allowed.holdsOfAutofix(doc(), m_watch->autofixSteps()))) &&
-                           (!allowed.holdsOfDocument || allowed.holdsOfDocument(doc()));
+                           (!allowed.holdsOfDocument || allowed.holdsOfDocument(raisedIn));
                 });
             const auto fault = [&, message = AString(raised.message)] {
                 warning = warning.empty() ? message : warning;
@@ -550,6 +560,44 @@ TEST_F(RandomEditing, CountsATrussChordThatFindsNoHostAsMeantOnlyWhileItsFloorIs
     EXPECT_TRUE(project.get<TrussElement>(truss).isTopAttached(&host));
     EXPECT_EQ(host, floor);
     EXPECT_FALSE(aTrussChordHasLostItsHost(doc()));
+}
+
+TEST_F(RandomEditing, CountsATrussChordThatFindsNoHostAsMeantInTheCopyOfTheUserWhoDeletesItsFloor) {
+    // A truss whose top chord follows the underside of a floor at 9, shared by two users.
+    const ElementId ground = addLevel(project, "Ground", 0);
+    const ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
+    const ElementId trussType = addType(project, postTrussFamily(), "Standard",
+                                        {{"Top Chord Framing Type", chordType},
+                                         {"Bottom Chord Framing Type", chordType},
+                                         {"Vertical Web Framing Type", chordType},
+                                         {"Diagonal Web Framing Type", chordType}});
+    const ElementId truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0});
+    const ElementId floor = placeFloor(project, addFloorType(project, "Slab", 1), {-5, -5, 9}, {25, 5, 9});
+    attachTrussChord(project, truss, floor, TrussChordLocation::Top);
+    const TestCentral central(project, "random-editing-truss-chord-");
+    Project mine = createLocalCopy(central);
+    Project other = createLocalCopy(central);
+    const AString command = "another user: remove(the floor)";
+    Arr<bool> meant;
+    const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
+        if (std::string_view(raised.file).ends_with("trusses/TrussAttachment.cpp")) {
+            meant.push_back(aTrussChordHasLostItsHost(documentOfCommand(command, &other, mine.document())));
+        }
+        fixtureSink(raised);
+    });
+    const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
+    // The other user deletes the floor in his copy: there the chord is left attached to no element, which the truss
+    // reports and the deletion is refused for, while the chord in this copy keeps its floor.
+    EXPECT_TRUE(refuses<CommandFailed>([&] { other.remove(floor); }));
+    EXPECT_TRUE(std::ranges::any_of(other.messages(), [](const FailureMessage& message) {
+        return &message.getDefinition() == &TrussFailures::TrussIsAttachedTo;
+    }));
+    EXPECT_FALSE(meant.empty());
+    EXPECT_TRUE(std::ranges::all_of(meant, std::identity()));
+    EXPECT_FALSE(aTrussChordHasLostItsHost(mine.document()));
+    ElementId host;
+    EXPECT_TRUE(other.get<TrussElement>(truss).isTopAttached(&host));
+    EXPECT_EQ(host, floor);
 }
 
 }  // namespace

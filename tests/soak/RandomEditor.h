@@ -45,6 +45,8 @@ public:
     const AString& fault() const { return m_fault; }
     /// The last step failed on purpose, which the host reports as a warning.
     bool injectedFault() const { return m_injected; }
+    /// The copy of the central model that another user works in, once there is one.
+    const Project* otherUser() const { return m_otherUser.get(); }
 
 private:
     /// Thrown by a command that answers that it did nothing; it counts as refused.
