@@ -184,6 +184,15 @@ bool aTrussChordHasLostItsHost(const ADocument& doc) {
     });
 }
 
+/// A post truss type whose chords and webs are all of the one framing type.
+ElementId addTrussTypeOf(Project& project, ElementId memberType) {
+    return addType(project, postTrussFamily(), "Standard",
+                   {{"Top Chord Framing Type", memberType},
+                    {"Bottom Chord Framing Type", memberType},
+                    {"Vertical Web Framing Type", memberType},
+                    {"Diagonal Web Framing Type", memberType}});
+}
+
 /// The document that a command of the random editing works in, whose state a warning it raises is judged by: what the
 /// other user does is done in his own copy, anything else in the present one.
 const ADocument& documentOfCommand(const AString& command, const Project* otherUser, const ADocument& present) {
@@ -541,11 +550,7 @@ TEST_F(RandomEditing, CountsATrussChordThatFindsNoHostAsMeantOnlyWhileItsFloorIs
     const ElementId levelType = project.get<Level>(ground).getTypeId();
     ASSERT_EQ(project.get<Level>(upper).getTypeId(), levelType);
     const ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
-    const ElementId trussType = addType(project, postTrussFamily(), "Standard",
-                                        {{"Top Chord Framing Type", chordType},
-                                         {"Bottom Chord Framing Type", chordType},
-                                         {"Vertical Web Framing Type", chordType},
-                                         {"Diagonal Web Framing Type", chordType}});
+    const ElementId trussType = addTrussTypeOf(project, chordType);
     const ElementId truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0});
     const ElementId floor = placeFloor(project, addFloorType(project, "Slab", 1), {-5, -5, 9}, {25, 5, 9});
     attachTrussChord(project, truss, floor, TrussChordLocation::Top);
@@ -566,11 +571,7 @@ TEST_F(RandomEditing, CountsATrussChordThatFindsNoHostAsMeantInTheCopyOfTheUserW
     // A truss whose top chord follows the underside of a floor at 9, shared by two users.
     const ElementId ground = addLevel(project, "Ground", 0);
     const ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
-    const ElementId trussType = addType(project, postTrussFamily(), "Standard",
-                                        {{"Top Chord Framing Type", chordType},
-                                         {"Bottom Chord Framing Type", chordType},
-                                         {"Vertical Web Framing Type", chordType},
-                                         {"Diagonal Web Framing Type", chordType}});
+    const ElementId trussType = addTrussTypeOf(project, chordType);
     const ElementId truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0});
     const ElementId floor = placeFloor(project, addFloorType(project, "Slab", 1), {-5, -5, 9}, {25, 5, 9});
     attachTrussChord(project, truss, floor, TrussChordLocation::Top);
