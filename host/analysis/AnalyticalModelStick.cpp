@@ -426,6 +426,9 @@ void AnalyticalModelStick::updateForDeletion(UpdateForDeletionArgs& args) {
     if (m_oConnectorManager && m_oConnectorManager->hasConnectionsTo(args.getDeletedIds())) {
         preTouchElement();
         m_oConnectorManager->forgetConnectionsTo(args.getDeletedIds());
+        // An end whose node has gone is matched again, so that it meets the ends that still coincide with it at a
+        // node, as when it first came there.
+        markAtomTouched(AtomKind::connectorsMoved);
     }
     AnalyticalModel::updateForDeletion(args);
 }

@@ -1354,6 +1354,34 @@ TEST_F(CentralModelTest, BeamsThatEachCopyJoinsAtTheSameNodeAreAllJoinedThereOnc
     expectAlike(createLocalCopy(central), second);
 }
 
+TEST_F(CentralModelTest, TheEndsOfANodeThatAnotherUserDeletedMeetAtANodeInEveryCopy) {
+    // The second user deletes the node where the beam meets the top of the column; the first user, who has work of his
+    // own or none, takes that in. The two ends still meet, and so at a node.
+    for (const bool workHere : {false, true}) {
+        SCOPED_TRACE(workHere ? "with work in the first copy" : "without work in the first copy");
+        synchroniseBoth();
+        const Arr<Hub*> before = second.document().getAll<Hub>();
+        ASSERT_EQ(before.size(), 1U);
+        second.remove(before.front()->getId());
+        synchronise(second);
+        if (workHere) {
+            addLevel(first, "Roof", 20);
+        }
+        synchronise(first);
+        for (const Project* copy : {&first, &second}) {
+            const auto hubs = copy->document().getAll<Hub>();
+            ASSERT_EQ(hubs.size(), 1U);
+            EXPECT_TRUE(isNear(hubs.front()->getOrigin(), {0, 0, 10}));
+            Arr<ElementId> joined = hubs.front()->getConnectedObjects();
+            std::ranges::sort(joined);
+            EXPECT_EQ(joined, (Arr<ElementId>{copy->get(column).getAnalyticalModelId(),
+                                              copy->get(beam).getAnalyticalModelId()}));
+            EXPECT_EQ(connectionsNotReturned(copy->document()), Arr<AString>{});
+        }
+        expectAlike(createLocalCopy(central), first);
+    }
+}
+
 TEST_F(CentralModelTest, AMergeTracksForAnAnalysisOnlyWhatTheCopyHolds) {
     // The other version tracks a beam that this one neither holds nor keeps a version of.
     const ElementId placed = placeBeam(second, beamType, {0, 0, 10}, {0, 20, 10});

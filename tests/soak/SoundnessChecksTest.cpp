@@ -121,8 +121,8 @@ TEST_F(AnalyticalMemberCheck, FindsAModelThatItsMemberDoesNotNameAndAMemberNamin
 
 using NodelessEndCheck = ModelTest;
 
-// Two beams that meet at a node, and then at none: the node goes in a transaction of its own, which leaves the beams
-// as they are and so does not join them again.
+// Two beams that meet at a node, and then at none: the node lets go of them by hand in a transaction of its own, which
+// leaves the beams as they are and so does not join them again.
 TEST_F(NodelessEndCheck, FindsEndsThatMeetAtNoNode) {
     addLevel(project, "Floor", 12);
     const ElementId type = addRectangularType(project, MemberKind::Framing, 1, 1);
@@ -132,8 +132,13 @@ TEST_F(NodelessEndCheck, FindsEndsThatMeetAtNoNode) {
     const Arr<Hub*> hubs = doc().getAll<Hub>();
     ASSERT_EQ(hubs.size(), 1u);
     {
-        Transaction transaction(doc(), "Drop the node");
-        doc().deleteElements({hubs[0]->getId(), hubs[0]->getPointId()});
+        Transaction transaction(doc(), "Let go of the ends");
+        const ConnectorManager& ports = *hubs[0]->getConnectorManager();
+        for (int index = 0; index < ports.numConnectors(); ++index) {
+            for (const ConnectorRef& end : ports.getConnector(index)->getConnections()) {
+                ConnectorManager::disconnect(doc(), ports.getConnector(index)->getRef(), end);
+            }
+        }
         transaction.commit();
     }
     const ElementId firstModel = project.get(first).getAnalyticalModelId();

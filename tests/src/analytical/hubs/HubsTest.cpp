@@ -574,6 +574,27 @@ TEST_F(Hubs, ANodeThatIsDeletedTakesItsPointWithIt) {
     EXPECT_TRUE(hubs().empty());
 }
 
+// Deleted on its own, as the element and not through its point, a joining node leaves ends that still meet: they meet
+// at a new node, and the third end, which met nothing there, stays alone.
+TEST_F(Hubs, EndsWhoseNodeIsDeletedOnItsOwnMeetAtANewOne) {
+    const ElementId first = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId second = beam({10, 0, 10}, {10, 10, 10});
+    const ElementId apart = beam({20, 0, 10}, {30, 0, 10});
+    ASSERT_EQ(hubs().size(), 1u);
+    const ElementId deleted = hubs()[0]->getId();
+    const ElementId deletedPoint = hubs()[0]->getPointId();
+
+    project.remove(deleted);
+    EXPECT_FALSE(doc().isElementValid(deleted));
+    EXPECT_FALSE(doc().isElementValid(deletedPoint));
+    ASSERT_EQ(hubs().size(), 1u);
+    EXPECT_NE(hubs()[0]->getId(), deleted);
+    EXPECT_TRUE(isNear(hubs()[0]->getOrigin(), {10, 0, 10}));
+    EXPECT_EQ(connected(*hubs()[0]), (IdSet{first, second}));
+    EXPECT_FALSE(project.get<AnalyticalModel>(apart).getConnectorManager()->getConnector(0)->isConnected());
+    EXPECT_TRUE(tracker().getElementsToUpdate().empty());
+}
+
 TEST_F(Hubs, ASelectedNodeOnABeamTellsAndTakesItsDistanceAlongIt) {
     beam({0, 0, 10}, {10, 0, 10});
     const ElementId pointId = project.get<Hub>(addFreeNode(project, {4, 0, 10})).getPointId();
