@@ -63,13 +63,7 @@ void Selection::select(const IdSet& ids) {
         std::erase_if(picked, [&toDeselect](ElementId id) { return toDeselect.contains(id); });
     }
     m_ids.swap(picked);
-    try {
-        makeControls();
-    } catch (...) {
-        // The controls that were made stay listed, to go with the others when the controls are made again.
-        m_controlsAreStale = true;
-        throw;
-    }
+    makeControls();
 }
 
 void Selection::onElementsRenumbered(const Map<ElementId, ElementId>& newIds) {
@@ -86,25 +80,33 @@ void Selection::onElementsRenumbered(const Map<ElementId, ElementId>& newIds) {
 }
 
 void Selection::makeControls() {
+    // Until all are made, they are made anew when next asked for: where memory runs out on the way, those made so far
+    // stay listed, to go with the others then.
+    m_controlsAreStale = true;
     ADocument& doc = getDocument();
     doc.deleteElements({m_controlIds.begin(), m_controlIds.end()});
     m_controlIds.clear();
     m_viewOfControls = doc.getActiveViewId();
-    m_controlsAreStale = false;
-    const GView* window = GView::getActive(doc);
-    if (!window) {
-        return;
-    }
-    for (const ElementId id : getIds()) {
-        for (Owner<Element>& made : ControlProvider::createControls(doc.require(id), *window)) {
-            Element& control = doc.addTemporaryElement(std::move(made));
-            m_controlIds.push_back(control.getId());
-            // No regeneration follows a selection, so a new control is brought up to date here.
-            if (control.isAtomic()) {
-                control.regenAtomic();
-            }
-            control.finishOrGetParents(nullptr);
+    if (const GView* window = GView::getActive(doc)) {
+        for (const ElementId id : getIds()) {
+            addControls(ControlProvider::createControls(doc.require(id), *window));
         }
+    }
+    m_controlsAreStale = false;
+}
+
+void Selection::addControls(OwnerArr<Element> made) {
+    ADocument& doc = getDocument();
+    // Room for the ids comes first: a control added is always listed, or it would stay with nothing to take it away.
+    m_controlIds.reserve(m_controlIds.size() + made.size());
+    for (Owner<Element>& each : made) {
+        Element& control = doc.addTemporaryElement(std::move(each));
+        m_controlIds.push_back(control.getId());
+        // No regeneration follows a selection, so a new control is brought up to date here.
+        if (control.isAtomic()) {
+            control.regenAtomic();
+        }
+        control.finishOrGetParents(nullptr);
     }
 }
 

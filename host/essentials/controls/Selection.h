@@ -37,6 +37,7 @@ public:
 
 private:
     void makeControls();
+    void addControls(OwnerArr<Element> made);
 
     IdSet m_ids;
     Arr<ElementId> m_controlIds;
