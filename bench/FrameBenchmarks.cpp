@@ -99,6 +99,14 @@ void deleteColumn(State& state) {
     timeEdit(state, [](SteelFrame& frame) { frame.project().remove(frame.middleColumn()); });
 }
 
+/// The moves made and undone before the timed ones. A frame's first grid move grows the heap by what the move's passes
+/// and its undo record take, and the second by the first one's record as well, which is let go of only as the second
+/// commits: some 140 MB in the largest frame, memory that the system hands over anew and pays for, in its own time, as
+/// each page is first touched. The largest frame's move is timed once and a smaller frame's dozens of times, after the
+/// moves of the rounds before; so every size moves its grid twice first, and its timed moves find the heap as any later
+/// move finds it.
+constexpr int kGridMovesBeforeTiming = 2;
+
 /// The middle grid across the bays, with the stack of columns on each of its crossings, their footings and the beams
 /// along it.
 void moveGrid(State& state) {
@@ -106,10 +114,15 @@ void moveGrid(State& state) {
     const auto columnX = [&] {
         return frame.project().get<FamilyInstance>(frame.middleColumn()).getInstanceOrigin().x;
     };
+    const auto shiftGrid = [&] { frame.project().move(frame.middleGrid(), {1, 0, 0}); };
+    for (int i = 0; i < kGridMovesBeforeTiming; ++i) {
+        shiftGrid();
+        frame.project().undo();
+    }
     const double before = columnX();
     bool followed = true;
     for (auto _ : state) {
-        frame.project().move(frame.middleGrid(), {1, 0, 0});
+        shiftGrid();
         untimed(state, [&] {
             followed &= std::abs(columnX() - before - 1) < 1e-9;
             frame.project().undo();
