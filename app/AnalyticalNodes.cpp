@@ -336,11 +336,22 @@ private:
 
     /// The ends that no node reaches are as any that stand apart from the nodes: those that meet get a new node, at the
     /// end that reaches the most of them, and of those at the lowest, so that the order in which the ends came does not
-    /// matter.
+    /// matter. Where only the two ends of one short member meet, no node is made: it would go again at once, and its
+    /// going would have that member matched again, and so on without end.
     static void makeNodesForEndsApart(ADocument& doc, EndsApart& apart, Nodes& nodes) {
         while (apart.size() >= 2) {
             const auto reach = [&](const XYZ& place) {
-                return std::ranges::count_if(apart, [&](const auto& end) { return isNear(end.second, place); });
+                std::ptrdiff_t count = 0;
+                std::optional<ElementId> member;
+                bool ofOthers = false;
+                for (const auto& [end, at] : apart) {
+                    if (isNear(at, place)) {
+                        ++count;
+                        ofOthers = ofOthers || (member && *member != end.ownerId);
+                        member = end.ownerId;
+                    }
+                }
+                return ofOthers ? count : 0;
             };
             const auto seed = std::ranges::max_element(apart, [&](const auto& a, const auto& b) {
                 return std::tuple(reach(a.second), b.second.x, b.second.y, b.second.z) <

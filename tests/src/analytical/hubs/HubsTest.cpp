@@ -595,6 +595,24 @@ TEST_F(Hubs, EndsWhoseNodeIsDeletedOnItsOwnMeetAtANewOne) {
     EXPECT_TRUE(tracker().getElementsToUpdate().empty());
 }
 
+// A member shorter than the tolerance comes into the place of a node through the end there, which stays at its node;
+// its own two ends reach no node, and no node is made that joins only them.
+TEST_F(Hubs, TheEndsOfAShortMemberThatReachNoNodeAreNotJoinedToEachOther) {
+    const ElementId west = beam({-10, 0, 10}, {-0.006, 0, 10});
+    const ElementId north = beam({0, 0, 10}, {0, 10, 10});
+    ASSERT_EQ(hubs().size(), 1u);
+    const ElementId node = hubs()[0]->getId();
+    EXPECT_TRUE(isNear(hubs()[0]->getOrigin(), {-0.006, 0, 10}));
+
+    const ElementId stub = beam({0.005, 0, 10}, {0.009, 0, 10});
+    ASSERT_EQ(hubs().size(), 1u);
+    EXPECT_EQ(hubs()[0]->getId(), node);
+    EXPECT_EQ(connected(*hubs()[0]), (IdSet{west, north}));
+    const ConnectorManager& ends = *project.get<AnalyticalModel>(stub).getConnectorManager();
+    EXPECT_FALSE(ends.getConnector(0)->isConnected());
+    EXPECT_FALSE(ends.getConnector(1)->isConnected());
+}
+
 TEST_F(Hubs, ASelectedNodeOnABeamTellsAndTakesItsDistanceAlongIt) {
     beam({0, 0, 10}, {10, 0, 10});
     const ElementId pointId = project.get<Hub>(addFreeNode(project, {4, 0, 10})).getPointId();
