@@ -23,6 +23,8 @@
 #include "app/Members.h"
 #include "app/Trusses.h"
 #include "app/Worksharing.h"
+#include "connections/StructuralConnectionHandler.h"
+#include "database/FilteredElementCollector.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/RegenObserver.h"
@@ -184,6 +186,26 @@ bool aTrussChordHasLostItsHost(const ADocument& doc) {
     });
 }
 
+/// Whether a connection that is being pasted, of a kind whose object the fabrication model keeps, stands in for a
+/// member on a copy that has no fabrication id. A connection copied without its members is pasted on copies of them
+/// until members are found at the new place, and each copy carries the id of its member. A member of such a
+/// connection may have none: the connection gives the model its members as it is made or its type changes, not as a
+/// member is added, and the model links them as it makes the connection's object, which it may decline to make, as
+/// for a connection on an element that it cannot take. The map of old to new fabrication ids that the paste hands the
+/// model then has no id to take that pair from, and the paste says so and leaves the pair out.
+bool aPastedConnectionStandsOnACopyOfAMemberWithoutFabricationId(const ADocument& doc) {
+    return std::ranges::any_of(
+        FilteredElementCollector(doc).ofClass<StructuralConnectionHandler>().toElementIds(), [&](ElementId id) {
+            const auto* connection = doc.get<StructuralConnectionHandler>(id);
+            return connection && (connection->isDetailed() || connection->isCustom()) &&
+                   std::ranges::any_of(connection->getInputMemberIds(), [&](const InputMemberId& member) {
+                       const Element* copy = doc.getElement(member.getElementId());
+                       return !member.isSubelement() && copy && copy->isDummy() &&
+                              member.toFabricationUniqueId(doc).isNull();
+                   });
+        });
+}
+
 /// A post truss type whose chords and webs are all of the one framing type.
 ElementId addTrussTypeOf(Project& project, ElementId memberType) {
     return addType(project, postTrussFamily(), "Standard",
@@ -251,6 +273,11 @@ const IntendedWarning kIntendedWarnings[] = {
     {"Attached to an invalid element id", "trusses/TrussAttachment.cpp", "", nullptr, nullptr,
      &aTrussChordHasLostItsHost},
     {"No AttachTo Element exist", "trusses/TrussAttachment.cpp", "", nullptr, nullptr, &aTrussChordHasLostItsHost},
+    // A connection pasted on a copy of a member that the fabrication model never linked: the pair of that copy and
+    // the member found in its place is left out of the map of fabrication ids that the model is given, as the paste
+    // says. Any other fabrication id missing from a paste is a fault.
+    {"Invalid KX object guid", "steel/SteelElemCopyPasteUtil.cpp", "", nullptr, nullptr,
+     &aPastedConnectionStandsOnACopyOfAMemberWithoutFabricationId},
 };
 
 /// With the steel detailing add-in installed, as the program installs it, so that connections get their parts.
@@ -265,7 +292,29 @@ protected:
 
     /// Runs the commands of one seed on a new project. Answers false on the first failure.
     bool run(std::uint64_t seed, std::size_t commands) {
-        // A debug warning is a fault too, and is told with the command that raised it.
+        const std::size_t warningsBefore = debugWarningsRaised();
+        Arr<AString> given;
+        if (!runCommands(seed, commands, given)) {
+            return false;
+        }
+        // The fixture checks the debug warnings only when the test ends, and cannot tell which run raised one. Those of
+        // this run that it will count as unexpected, such as one that the closing checks or the editor's leaving
+        // raise, are told now with the run's seed and commands.
+        if (const Arr<DebugWarning> unexpected = unexpectedDebugWarnings(warningsBefore); !unexpected.empty()) {
+            const DebugWarning& first = unexpected.front();
+            report(seed, commands, given,
+                   formatString("the run raised the debug warning \"%s\" at %s:%d, which the fixture does not allow",
+                                first.message, first.file, first.line));
+            return false;
+        }
+        return true;
+    }
+
+    /// Runs the commands and the closing checks, and tells the commands given. Answers false on the first failure.
+    bool runCommands(std::uint64_t seed, std::size_t commands, Arr<AString>& given) {
+        // A debug warning is a fault too, and is told with the command that raised it. One that the host raises once
+        // the editor's injected fault has taken effect tells of that fault, and is neither judged nor kept; one raised
+        // before it is of the command's normal path, and judged like any other.
         AString warning;
         const RandomEditor* raising = nullptr;
         const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
@@ -328,8 +377,9 @@ protected:
              .forgetHistory =
                  [&](const std::function<void()>& forgetting) { goOn([&] { forgetHistory(forgetting); }); }});
         raising = &editor;
+        const ScopeGuard tellGiven([&] { given = editor.commands(); });
         std::size_t steps = 0;
-        const LastWords lastWords([&] { return describe(seed, steps, editor); });
+        const LastWords lastWords([&] { return describe(seed, steps, editor.commands()); });
         editor.prepare();
         goOn([&] { reopen(); });
         for (std::size_t i = 0; i < commands; ++i) {
@@ -349,21 +399,18 @@ protected:
             } catch (const std::exception& thrown) {
                 fault = AString("the command threw ") + typeid(thrown).name() + ": " + thrown.what();
             }
-            if (editor.injectedFault()) {
-                warning.clear();
-            }
             if (fault.empty() && !warning.empty()) {
                 fault = "the command raised the debug warning \"" + warning + "\"";
             }
             if (!fault.empty() || HasFailure()) {
-                report(seed, i + 1, editor, fault);
+                report(seed, i + 1, editor.commands(), fault);
                 return false;
             }
         }
         stopWatching();
         continueWith(app.newProject());
         if (HasFailure()) {
-            report(seed, commands, editor, "the closing checks failed");
+            report(seed, commands, editor.commands(), "the closing checks failed");
             return false;
         }
         return true;
@@ -399,9 +446,9 @@ protected:
     Map<ElementId, AString> m_classes;
     StoredIdCheck m_storedIds;
 
-    static AString describe(std::uint64_t seed, std::size_t steps, const RandomEditor& editor) {
+    static AString describe(std::uint64_t seed, std::size_t steps, const Arr<AString>& given) {
         AString commands;
-        for (const AString& command : editor.commands()) {
+        for (const AString& command : given) {
             commands += "\n    " + command;
         }
         // Other weights give other commands from the same seed, so they are named too when they are set.
@@ -411,8 +458,8 @@ protected:
                             seed, commands, seed, steps, weighed);
     }
 
-    static void report(std::uint64_t seed, std::size_t steps, const RandomEditor& editor, const AString& fault) {
-        ADD_FAILURE() << fault << ". " << describe(seed, steps, editor);
+    static void report(std::uint64_t seed, std::size_t steps, const Arr<AString>& given, const AString& fault) {
+        ADD_FAILURE() << fault << ". " << describe(seed, steps, given);
     }
 };
 
@@ -533,6 +580,53 @@ TEST_F(RandomEditing, CountsAMissingCutPlaneAsMeantOnlyWhereTheColumnRunsAlongTh
     ASSERT_EQ(driving, standing);
     EXPECT_EQ(raisers, Arr<ElementId>{});
     EXPECT_FALSE(theColumnRunsAlongABeamThatDrivesIt(doc(), crossing));
+}
+
+TEST_F(RandomEditing, CountsAMissingFabricationIdAsMeantOnlyWhereAPastedConnectionStandsOnACopyWithoutOne) {
+    Arr<bool> meant;
+    const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
+        if (raised.message.find("Invalid KX object guid") != AString::npos) {
+            meant.push_back(aPastedConnectionStandsOnACopyOfAMemberWithoutFabricationId(doc()));
+        }
+        fixtureSink(raised);
+    });
+    const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
+    const auto isLinked = [&](ElementId id) {
+        return InputMemberId(id, InputMemberId::kWholeElement).toFabricationUniqueId(doc()).isValid();
+    };
+    addLevel(project, "Ground", 0);
+    const ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
+    const ElementId beamType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
+    const ElementId clipType = loadConnectionTypes(project, {steel_model::ConnectionTypeIds::clip}).front();
+    // A clip on a column and a beam, whose object the model makes on both: a copy in place stands on copies that
+    // carry their members' ids, and the paste maps each to itself.
+    const ElementId column = placeColumn(project, columnType, {0, 0, 0}, 12);
+    const ElementId beam = placeBeam(project, beamType, {0, 0, 12}, {20, 0, 12});
+    const ElementId clip = placeConnection(project, Arr<ElementId>{column, beam}, clipType);
+    ASSERT_TRUE(isLinked(clip) && isLinked(column) && isLinked(beam));
+    project.copy(IdSet{clip}, {0, 0, 0});
+    EXPECT_EQ(meant, Arr<bool>{});
+    // Copied onto a column and a beam that the model never linked, while it refuses to link them: the members found
+    // there are left without ids, and the paste says so, though no copy that it stands on lacks one.
+    placeColumn(project, columnType, {0, 40, 0}, 12);
+    placeBeam(project, beamType, {0, 40, 12}, {20, 40, 12});
+    m_fabrication.setRefusing(true);
+    project.copy(IdSet{clip}, {0, 40, 0});
+    m_fabrication.setRefusing(false);
+    ASSERT_FALSE(meant.empty());
+    EXPECT_TRUE(std::ranges::none_of(meant, std::identity()));
+    meant.clear();
+    // A clip of which one member is the column type, which the model cannot take, so that it makes no object, and
+    // links neither the beam nor one added to the clip later. Copied in place, the clip stands on a copy of the added
+    // beam without an id, as the paste says, and the paste has the model link the beam.
+    const ElementId typed = placeConnection(project, Arr<ElementId>{columnType, beam}, clipType);
+    const ElementId added = placeBeam(project, beamType, {0, 0, 12}, {-20, 0, 12});
+    addConnectionMembers(project, typed, {added});
+    ASSERT_FALSE(isLinked(typed) || isLinked(added));
+    project.copy(IdSet{typed}, {0, 0, 0});
+    EXPECT_EQ(meant, Arr<bool>{true});
+    EXPECT_TRUE(isLinked(added));
+    EXPECT_FALSE(aPastedConnectionStandsOnACopyOfAMemberWithoutFabricationId(doc()));
 }
 
 TEST_F(RandomEditing, CountsATrussChordThatFindsNoHostAsMeantOnlyWhileItsFloorIsDeletedFromUnderIt) {

@@ -364,6 +364,7 @@ RandomEditor::Outcome RandomEditor::step() {
     if (injecting && failsAnAllocation) {
         log(formatString("(in the next command, allocation %d fails)", failingPlace));
         allocation_faults::failAt(failingPlace);
+        m_failingAnAllocation = true;
     } else if (injecting) {
         const auto& [failingSite, siteName] = kSites[site];
         log(formatString("(in the next command, %s %d throws)", siteName, failingPlace));
@@ -379,6 +380,7 @@ RandomEditor::Outcome RandomEditor::step() {
         if (armed && failsAnAllocation) {
             m_injected = allocation_faults::hasFailed();
             allocation_faults::failAt(0);
+            m_failingAnAllocation = false;
         } else if (armed) {
             setFaultHandler({});
         }
@@ -433,6 +435,10 @@ RandomEditor::Outcome RandomEditor::step() {
         m_fault = AString("\"") + chosen->name + "\" was not refused";
     }
     return Outcome::committed;
+}
+
+bool RandomEditor::injectedFault() const {
+    return m_injected || (m_failingAnAllocation && allocation_faults::hasFailed());
 }
 
 RandomEditor::Outcome RandomEditor::refused(const std::optional<Kept>& before) {

@@ -43,8 +43,9 @@ public:
     const Arr<AString>& commands() const { return m_commands; }
     /// A failure that the last step found; empty when there is none.
     const AString& fault() const { return m_fault; }
-    /// The last step failed on purpose, which the host reports as a warning.
-    bool injectedFault() const { return m_injected; }
+    /// The last step failed on purpose, which the host reports as a warning. Asked while a step runs, whether the
+    /// fault has taken effect by then: what the step does before it is its normal path.
+    bool injectedFault() const;
     /// The copy of the central model that another user works in, once there is one.
     const Project* otherUser() const { return m_otherUser.get(); }
 
@@ -270,6 +271,8 @@ private:
     /// Of the commands, those in which an error that offers a resolution is resolved.
     static constexpr double kResolutionsTaken = 0.2;
     bool m_injected = false;
+    /// An allocation of the running step is set to fail, and may have failed already.
+    bool m_failingAnAllocation = false;
     Holder m_holder;
     Arr<AString> m_commands;
     AString m_fault;

@@ -72,15 +72,26 @@ void ModelTest::checkProject() {
     }
 }
 
+Arr<DebugWarning> ModelTest::unexpectedDebugWarnings(std::size_t from) const {
+    Arr<DebugWarning> unexpected;
+    for (std::size_t i = from; i < m_warnings.size(); ++i) {
+        const DebugWarning& warning = m_warnings[i];
+        const auto isInWarning = [&](const AString& text) { return warning.message.find(text) != AString::npos; };
+        if (std::ranges::none_of(m_expectedWarnings, isInWarning) &&
+            std::ranges::none_of(m_allowedWarnings, isInWarning)) {
+            unexpected.push_back(warning);
+        }
+    }
+    return unexpected;
+}
+
 void ModelTest::checkDebugWarnings() const {
     Set<AString> missing = m_expectedWarnings;
     for (const DebugWarning& warning : m_warnings) {
-        const auto isInWarning = [&](const AString& text) { return warning.message.find(text) != AString::npos; };
-        std::erase_if(missing, isInWarning);
-        if (std::ranges::none_of(m_expectedWarnings, isInWarning) &&
-            std::ranges::none_of(m_allowedWarnings, isInWarning)) {
-            ADD_FAILURE_AT(warning.file, warning.line) << "Unexpected debug warning: " << warning.message;
-        }
+        std::erase_if(missing, [&](const AString& text) { return warning.message.find(text) != AString::npos; });
+    }
+    for (const DebugWarning& warning : unexpectedDebugWarnings()) {
+        ADD_FAILURE_AT(warning.file, warning.line) << "Unexpected debug warning: " << warning.message;
     }
     for (const AString& text : missing) {
         ADD_FAILURE() << "Expected a debug warning: " << text;

@@ -42,6 +42,10 @@ protected:
     /// A debug warning that holds the text must be raised before the test ends, or have been raised.
     void expectDebugWarning(const AString& text) { m_expectedWarnings.insert(text); }
     void allowDebugWarning(const AString& text) { m_allowedWarnings.insert(text); }
+    /// How many debug warnings have been raised so far.
+    std::size_t debugWarningsRaised() const { return m_warnings.size(); }
+    /// Those raised since the first `from` that the closing check will count as unexpected.
+    Arr<DebugWarning> unexpectedDebugWarnings(std::size_t from = 0) const;
     const Arr<JournalEntry>& journal() const { return m_journal; }
 
     /// The messages of this kind that the last transaction reported.
