@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <ranges>
 #include <string_view>
 
 #include "addins/steel_model/SteelModel.h"
@@ -478,6 +479,35 @@ TEST_F(RandomEditing, KeepsEveryIdTheOctreeAndTheGridIntersectionsSound) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     RecordProperty("commands_per_second", std::to_string(given / elapsed.count()));
     std::cout << given << " commands in " << elapsed.count() << " s\n";
+}
+
+// A warning that the host raises once an injected fault has taken effect tells of that fault, and only while its step
+// runs: the checks after the step, and the next step up to its own fault, are judged like any other.
+TEST_F(RandomEditing, TellsOfAnInjectedFaultOnlyWhileItsStepRuns) {
+    RandomEditor editor(app, project, 1,
+                        {.replace = [&](Project next) { continueWith(std::move(next)); },
+                         .forgetHistory = [&](const std::function<void()>& forgetting) { forgetHistory(forgetting); }});
+    const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
+        if (!editor.injectedFault()) {
+            fixtureSink(raised);
+        }
+    });
+    const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
+    editor.prepare();
+    // Steps refused with a fault injected, as one that takes effect refuses the command; without any, none is tried.
+    std::size_t refusedWithAFault = 0;
+    for (int step = 0; step < 200; ++step) {
+        const std::size_t logged = editor.commands().size();
+        const bool refused = editor.step() == RandomEditor::Outcome::refused;
+        const bool injecting =
+            std::ranges::any_of(editor.commands() | std::views::drop(logged), [](const AString& line) {
+                return line.starts_with("(in the next command,") &&
+                       (line.ends_with(" throws)") || line.ends_with(" fails)"));
+            });
+        refusedWithAFault += injecting && refused ? 1 : 0;
+        EXPECT_FALSE(editor.injectedFault()) << editor.commands().back();
+    }
+    EXPECT_GT(refusedWithAFault, 0u);
 }
 
 TEST_F(RandomEditing, CountsTheOscillationOfAutofixAsMeantOnlyWhereAMemberOffsetByTheToleranceFollowsInHeight) {

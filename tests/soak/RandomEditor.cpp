@@ -349,6 +349,9 @@ RandomEditor::Outcome RandomEditor::step() {
     // Now and then a regeneration step of the command throws, a callback that a step posted or an observer of an
     // event, or an allocation fails, which must leave the document as it was.
     m_injected = false;
+    // Once the step is over, a warning no longer tells of its fault: the checks that follow and the next step's
+    // preparations are judged like any other.
+    const ScopeGuard injectedNoMore([&] { m_injected = false; });
     std::size_t placesMet = 0;
     static constexpr std::pair<FaultSite, const char*> kSites[] = {{FaultSite::regenerationStep, "regeneration step"},
                                                                    {FaultSite::postedCallback, "posted callback"},

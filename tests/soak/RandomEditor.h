@@ -43,8 +43,8 @@ public:
     const Arr<AString>& commands() const { return m_commands; }
     /// A failure that the last step found; empty when there is none.
     const AString& fault() const { return m_fault; }
-    /// The last step failed on purpose, which the host reports as a warning. Asked while a step runs, whether the
-    /// fault has taken effect by then: what the step does before it is its normal path.
+    /// Whether the running step's injected fault has taken effect by now, which the host reports as a warning: what the
+    /// step does before it is its normal path. False once the step is over.
     bool injectedFault() const;
     /// The copy of the central model that another user works in, once there is one.
     const Project* otherUser() const { return m_otherUser.get(); }
