@@ -222,6 +222,40 @@ const ADocument& documentOfCommand(const AString& command, const Project* otherU
     return command.starts_with("another user:") && otherUser ? otherUser->document() : present;
 }
 
+/// While it lives, notes for each debug warning that `concerns` picks whether `isMeant` holds as the warning is raised,
+/// and hands every warning on to the sink before it, so that the fixture still judges it.
+class MeantWarnings {
+public:
+    MeantWarnings(std::function<bool(const DebugWarning&)> concerns, std::function<bool()> isMeant)
+        : m_concerns(std::move(concerns)),
+          m_isMeant(std::move(isMeant)),
+          m_before(setDebugWarningSink([this](const DebugWarning& raised) {
+              if (m_concerns(raised)) {
+                  m_meant.push_back(m_isMeant());
+              }
+              m_before(raised);
+          })) {}
+    ~MeantWarnings() { setDebugWarningSink(m_before); }
+    MeantWarnings(const MeantWarnings&) = delete;
+    MeantWarnings& operator=(const MeantWarnings&) = delete;
+
+    /// Whether each warning noted so far was meant, in the order they were raised.
+    Arr<bool>& meant() { return m_meant; }
+
+    static std::function<bool(const DebugWarning&)> mentioning(std::string_view text) {
+        return [text](const DebugWarning& raised) { return raised.message.find(text) != AString::npos; };
+    }
+    static std::function<bool(const DebugWarning&)> raisedIn(std::string_view file) {
+        return [file](const DebugWarning& raised) { return std::string_view(raised.file).ends_with(file); };
+    }
+
+private:
+    Arr<bool> m_meant;
+    std::function<bool(const DebugWarning&)> m_concerns;
+    std::function<bool()> m_isMeant;
+    DebugWarningSink m_before;
+};
+
 const IntendedWarning kIntendedWarnings[] = {
     // A column schedule that shows no level says so while it lays out its band of levels.
     {"getLevelElevation of non-existent level"},
@@ -511,15 +545,10 @@ TEST_F(RandomEditing, TellsOfAnInjectedFaultOnlyWhileItsStepRuns) {
 }
 
 TEST_F(RandomEditing, CountsTheOscillationOfAutofixAsMeantOnlyWhereAMemberOffsetByTheToleranceFollowsInHeight) {
-    Arr<bool> meant;
     const RegenWatch watch(doc());
-    const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
-        if (raised.message.find("oscillating") != AString::npos) {
-            meant.push_back(anOffsetMemberFollowsOutOfReachInHeight(doc(), watch.autofixSteps()));
-        }
-        fixtureSink(raised);
-    });
-    const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
+    MeantWarnings warnings(MeantWarnings::mentioning("oscillating"),
+                           [&] { return anOffsetMemberFollowsOutOfReachInHeight(doc(), watch.autofixSteps()); });
+    Arr<bool>& meant = warnings.meant();
     addLevel(project, "Ground", 0);
     const ElementId beamType = addRectangularType(project, MemberKind::Framing, 1, 1);
     const ElementId deck = placeFloor(project, addFloorType(project, "Slab", 1), {16, 32, 0}, {32, 40, 0});
@@ -613,14 +642,9 @@ TEST_F(RandomEditing, CountsAMissingCutPlaneAsMeantOnlyWhereTheColumnRunsAlongTh
 }
 
 TEST_F(RandomEditing, CountsAMissingFabricationIdAsMeantOnlyWhereAPastedConnectionStandsOnACopyWithoutOne) {
-    Arr<bool> meant;
-    const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
-        if (raised.message.find("Invalid KX object guid") != AString::npos) {
-            meant.push_back(aPastedConnectionStandsOnACopyOfAMemberWithoutFabricationId(doc()));
-        }
-        fixtureSink(raised);
-    });
-    const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
+    MeantWarnings warnings(MeantWarnings::mentioning("Invalid KX object guid"),
+                           [&] { return aPastedConnectionStandsOnACopyOfAMemberWithoutFabricationId(doc()); });
+    Arr<bool>& meant = warnings.meant();
     const auto isLinked = [&](ElementId id) {
         return InputMemberId(id, InputMemberId::kWholeElement).toFabricationUniqueId(doc()).isValid();
     };
@@ -660,14 +684,9 @@ TEST_F(RandomEditing, CountsAMissingFabricationIdAsMeantOnlyWhereAPastedConnecti
 }
 
 TEST_F(RandomEditing, CountsATrussChordThatFindsNoHostAsMeantOnlyWhileItsFloorIsDeletedFromUnderIt) {
-    Arr<bool> meant;
-    const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
-        if (std::string_view(raised.file).ends_with("trusses/TrussAttachment.cpp")) {
-            meant.push_back(aTrussChordHasLostItsHost(doc()));
-        }
-        fixtureSink(raised);
-    });
-    const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
+    MeantWarnings warnings(MeantWarnings::raisedIn("trusses/TrussAttachment.cpp"),
+                           [&] { return aTrussChordHasLostItsHost(doc()); });
+    Arr<bool>& meant = warnings.meant();
     // A truss on one level whose top chord follows the underside of a floor on another level of the same type, at 8.
     const ElementId ground = addLevel(project, "Ground", 0);
     const ElementId upper = addLevel(project, "Upper", 9);
@@ -703,14 +722,10 @@ TEST_F(RandomEditing, CountsATrussChordThatFindsNoHostAsMeantInTheCopyOfTheUserW
     Project mine = createLocalCopy(central);
     Project other = createLocalCopy(central);
     const AString command = "another user: remove(the floor)";
-    Arr<bool> meant;
-    const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
-        if (std::string_view(raised.file).ends_with("trusses/TrussAttachment.cpp")) {
-            meant.push_back(aTrussChordHasLostItsHost(documentOfCommand(command, &other, mine.document())));
-        }
-        fixtureSink(raised);
+    MeantWarnings warnings(MeantWarnings::raisedIn("trusses/TrussAttachment.cpp"), [&] {
+        return aTrussChordHasLostItsHost(documentOfCommand(command, &other, mine.document()));
     });
-    const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
+    Arr<bool>& meant = warnings.meant();
     // The other user deletes the floor in his copy: there the chord is left attached to no element, which the truss
     // reports and the deletion is refused for, while the chord in this copy keeps its floor.
     EXPECT_TRUE(refuses<CommandFailed>([&] { other.remove(floor); }));
