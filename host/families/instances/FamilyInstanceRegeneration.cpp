@@ -4,7 +4,6 @@
 #include "database/ADocument.h"
 #include "database/failures/FailureMessage.h"
 #include "database/regeneration/AfterExecutionCallback.h"
-#include "database/regeneration/DoNothingStep.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/joins/AutoJoinDependencyFilter.h"
 #include "families/FamilyFailures.h"
@@ -95,6 +94,30 @@ public:
         }
         return err;
     }
+};
+
+/// Ties the definition of a driven instance to its type, its insertion curve and its references, and computes nothing.
+/// A pass makes one for each member that it reaches and lets go of nearly all of them unrun: as the parents are atoms
+/// of the instance itself, the step keeps the kind of the last rather than a list of them in a block of its own.
+class FollowDefinitionStep final : public RegenStep {
+public:
+    explicit FollowDefinitionStep(const FamilyInstance& instance)
+        : RegenStep(AtomKind::definition, instance.getId()), m_referenceKind(referenceStepKind(instance)) {}
+
+    std::size_t getPlainSize() const override { return sizeof(FollowDefinitionStep); }
+    bool usePretouchAsStepDidNothingCriterion() const override { return false; }
+
+    Err executeOrGetParents(ADocument& /*doc*/, Arr<Atom>* parents) override {
+        if (parents) {
+            const ElementId id = getElementId();
+            parents->insert(parents->end(),
+                            {{AtomKind::instanceType, id}, {AtomKind::insertionCurve, id}, {m_referenceKind, id}});
+        }
+        return Err::Ok;
+    }
+
+private:
+    AtomKind m_referenceKind;
 };
 
 /// Works out the length of the solid and finds the computed symbol for it.
@@ -226,10 +249,7 @@ void FamilyInstance::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
     steps.push_back(std::make_unique<FollowTypeStep>(*this));
     steps.push_back(std::make_unique<FollowReferencesStep>(*this));
     if (m_curveDriver) {
-        const Arr<Atom> parents{{AtomKind::instanceType, getId()},
-                                {AtomKind::insertionCurve, getId()},
-                                {referenceStepKind(*this), getId()}};
-        steps.push_back(std::make_unique<DoNothingStep>(Atom{AtomKind::definition, getId()}, parents));
+        steps.push_back(std::make_unique<FollowDefinitionStep>(*this));
     }
     steps.push_back(std::make_unique<TakeShapeStep>(*this));
     if (getFamInstCurveDriver()) {
