@@ -228,8 +228,8 @@ void RegenPass::passChangeOn(NodeId id, bool ownElement) {
     linkWatchers(id);
     for (std::size_t i = 0; i < node.children.size; ++i) {
         const StepGraph::Edge edge = m_graph.childAt(id, i);
-        const bool sameElement = m_graph[edge.child].elementId == node.elementId;
-        if (edge.link != Link::orderOnly && (ownElement || !sameElement)) {
+        // A child that the change cannot wake is not read.
+        if (edge.link != Link::orderOnly && (ownElement || m_graph[edge.child].elementId != node.elementId)) {
             if (m_graph[edge.child].ran) {
                 m_lateElements.insert(node.getElementId());
             }
