@@ -41,32 +41,22 @@ StepSolid::StepSolid(StepSolid&&) noexcept = default;
 StepSolid& StepSolid::operator=(StepSolid&&) noexcept = default;
 StepSolid::~StepSolid() = default;
 
-/// Stands for one geometry step in one pass.
-class GeomStepList::Runner final : public RegenStep {
+/// Stands for one geometry step in one pass: a step that makes no solids, which the runner has run on its own.
+class GeomStepList::Runner : public RegenStep {
 public:
-    /// The runners of an element's solid steps share `builtThrough`, the last of them that has run in the pass.
-    Runner(const GeomStep& step, int previousSolidStep, std::shared_ptr<int> builtThrough)
-        : RegenStep(step.getAtom()), m_previousSolidStep(previousSolidStep), m_builtThrough(std::move(builtThrough)) {}
+    explicit Runner(const GeomStep& step) : RegenStep(step.getAtom()) {}
 
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override {
         stepIn(doc).getOrderOnlyParents(parents);
     }
-    /// The runners of solid steps share a count.
-    std::size_t getPlainSize() const override { return m_builtThrough ? 0 : sizeof(Runner); }
+    std::size_t getPlainSize() const override { return sizeIfOfClass(*this); }
 
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
         if (parents) {
-            if (m_previousSolidStep != GeomStep::kNoId) {
-                parents->push_back(Atom::geomStep(getElementId(), m_previousSolidStep));
-            }
             stepIn(doc).getParents(*parents);
             return Err::Ok;
         }
         Element& element = *doc.getElement(getElementId());
-        const int id = getAtom().getOtherData();
-        if (m_builtThrough) {
-            return element.getGeomStepsForWrite().buildSolids(std::exchange(*m_builtThrough, id), id);
-        }
         const GeomStep& found = stepIn(doc);
         if (found.changesOnlyItsGeometry()) {
             element.preTouchGeometry();
@@ -80,11 +70,37 @@ public:
         return result;
     }
 
-private:
+protected:
     const GeomStep& stepIn(const ADocument& doc) const {
         return *doc.getElement(getElementId())->getGeomSteps()->findGStep(getAtom().getOtherData());
     }
+};
 
+/// Stands for one solid step in one pass: it follows the solid step before it, and builds the solids from the last
+/// solid step that has run up to its own. The runners of an element's solid steps share `builtThrough`, the last of
+/// them that has run in the pass.
+class GeomStepList::SolidRunner final : public Runner {
+public:
+    SolidRunner(const GeomStep& step, int previousSolidStep, std::shared_ptr<int> builtThrough)
+        : Runner(step), m_previousSolidStep(previousSolidStep), m_builtThrough(std::move(builtThrough)) {}
+
+    /// The runners share a count.
+    std::size_t getPlainSize() const override { return 0; }
+
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (m_previousSolidStep != GeomStep::kNoId) {
+                parents->push_back(Atom::geomStep(getElementId(), m_previousSolidStep));
+            }
+            stepIn(doc).getParents(*parents);
+            return Err::Ok;
+        }
+        Element& element = *doc.getElement(getElementId());
+        const int id = getAtom().getOtherData();
+        return element.getGeomStepsForWrite().buildSolids(std::exchange(*m_builtThrough, id), id);
+    }
+
+private:
     int m_previousSolidStep;
     std::shared_ptr<int> m_builtThrough;
 };
@@ -289,9 +305,9 @@ void GeomStepList::getDetermRegenSteps(RegenSteps& steps) const {
     int previous = GeomStep::kNoId;
     for (const Owner<GeomStep>& step : m_steps) {
         if (step->isSolidStep()) {
-            steps.push_back(std::make_unique<Runner>(*step, std::exchange(previous, step->getId()), builtThrough));
+            steps.push_back(std::make_unique<SolidRunner>(*step, std::exchange(previous, step->getId()), builtThrough));
         } else {
-            steps.push_back(std::make_unique<Runner>(*step, GeomStep::kNoId, nullptr));
+            steps.push_back(std::make_unique<Runner>(*step));
         }
     }
     if (previous != GeomStep::kNoId) {

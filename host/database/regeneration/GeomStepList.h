@@ -108,6 +108,7 @@ public:
 
 private:
     class Runner;
+    class SolidRunner;
 
     GeomStep& insert(Owner<GeomStep> step);
     void prepareToChange();
