@@ -237,11 +237,15 @@ void RegenPass::propagate(NodeId id) {
     Arr<ElementId> elements = std::exchange(m_scratchIds, {});
     elements.assign(1, node.getElementId());
     for (const StepGraph::Edge& edge : m_graph.childrenOf(id)) {
+        // Only a child that the atom triggers is read.
+        if (edge.link != Link::trigger) {
+            continue;
+        }
         const Node& child = m_graph[edge.child];
         const ElementId childElement = child.getElementId();
         // An element's steps are linked one after the other.
-        if (edge.link == Link::trigger && !child.propagated && child.stage != StepGraph::Stage::watching &&
-            childElement != elements.front() && childElement != elements.back()) {
+        if (!child.propagated && child.stage != StepGraph::Stage::watching && childElement != elements.front() &&
+            childElement != elements.back()) {
             elements.push_back(childElement);
         }
     }
