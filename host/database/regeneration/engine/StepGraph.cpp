@@ -13,7 +13,7 @@ namespace {
 
 /// Room for the nodes of an edit's usual pass: moving a beam, a column or a node makes passes of up to about 1,100.
 constexpr std::size_t kKeptNodes = 1536;
-/// A node's first run of links, which doubles as it fills.
+/// The room of a node's first run of links, which its second link takes, and which doubles as it fills.
 constexpr std::uint32_t kFirstLinks = 2;
 /// A power of two: the elements' runs that a table half full holds, a few times the elements of an edit's usual
 /// pass.
@@ -333,7 +333,9 @@ void StepGraph::grow(Links& links) {
             vacate(place.begin + capacity, place.capacity - capacity);
         }
     }
-    if (had != 0) {
+    if (links.size == 1) {
+        *room.items.at(moved) = links.only;
+    } else {
         vacate(links.begin, had);
         std::copy_n(edgesAt(links), links.size, room.items.at(moved));
     }
@@ -341,6 +343,11 @@ void StepGraph::grow(Links& links) {
 }
 
 inline void StepGraph::append(Links& links, Edge* items, Edge item) {
+    if (links.size == 0) {
+        links.only = item;
+        links.size = 1;
+        return;
+    }
     if (links.isFull()) {
         grow(links);
         items = m_edges.items.at(links.begin);
@@ -431,13 +438,18 @@ bool StepGraph::isLinked(NodeId parent, NodeId child, Link link) const {
                                [&](const Edge& edge) { return edge.child == child && edge.link == link; });
 }
 
+// A run left with a single link gives it to the node, and its place in the room to nobody until the next pass.
 void StepGraph::unlink(NodeId parent, NodeId child) {
     Links& children = nodeAt(parent).children;
     Edge* const begin = edgesAt(children);
     const auto end =
         std::remove_if(begin, begin + children.size, [&](const Edge& edge) { return edge.child == child; });
     const auto count = static_cast<std::uint32_t>(begin + children.size - end);
+    const bool wasInRoom = children.size > 1;
     children.size -= count;
+    if (wasInRoom && children.size == 1) {
+        children.only = *begin;
+    }
     // The child's marks stay, and so does the last mark, which later links may follow.
     std::size_t kept = 0;
     NodeId loggedChild = 0;

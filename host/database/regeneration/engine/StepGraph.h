@@ -47,15 +47,22 @@ public:
     };
     static_assert(sizeof(Edge) == sizeof(NodeId));
 
-    /// Where a node's links to its children lie in the graph's room for links. They come one at a time, and the run
-    /// doubles its room whenever they fill it, so that its room follows from its size. Taking links out leaves the
-    /// run less room than it has, which only moves it sooner.
+    /// Where a node's links to its children lie. A single link lies in the node itself, where the place of a run
+    /// would, as a third or more of a large pass's nodes have one child, which closing the node then reads without
+    /// another line. More lie in a run in the graph's room for links. They come one at a time, and the run doubles its
+    /// room whenever they fill it, so that its room follows from its size. Taking links out leaves the run less room
+    /// than it has, which only moves it sooner.
     struct Links {
-        std::uint32_t begin = 0;
+        union {
+            std::uint32_t begin = 0;  ///< Of the run, from two links on.
+            Edge only;
+        };
         std::uint32_t size = 0;
 
-        std::uint32_t capacity() const { return size == 0 ? 0 : std::bit_ceil(std::max(size, std::uint32_t{2})); }
-        bool isFull() const { return (size & (size - 1)) == 0 && size != 1; }
+        /// Of the run in the room.
+        std::uint32_t capacity() const { return size < 2 ? 0 : std::bit_ceil(size); }
+        /// Whether one more link moves the links: from the node into the room, or to a larger place in it.
+        bool isFull() const { return size != 0 && (size & (size - 1)) == 0; }
     };
 
     /// A node holds its atom's parts, and no more of the atom: the class of a wildcard, which hardly any node has,
@@ -272,13 +279,19 @@ private:
         std::uint32_t vacatedLists = 0;
     };
     /// A node without links may have no room for them.
-    Edge* edgesAt(Links links) const { return links.size == 0 ? nullptr : m_edges.items.at(links.begin); }
-    std::span<const Edge> view(Links links) const { return {edgesAt(links), links.size}; }
+    Edge* edgesAt(Links& links) const {
+        return links.size == 0 ? nullptr : links.size == 1 ? &links.only : m_edges.items.at(links.begin);
+    }
+    const Edge* edgesAt(const Links& links) const {
+        return links.size == 0 ? nullptr : links.size == 1 ? &links.only : m_edges.items.at(links.begin);
+    }
+    std::span<const Edge> view(const Links& links) const { return {edgesAt(links), links.size}; }
     /// Empties the room, and gives it back beyond so many links.
     void emptyRoom(std::size_t kept);
-    /// Appends to the links, which lie at `items`, moving them when they have no space left where they are.
+    /// Appends to the links, which lie at `items`, moving them when they have no space left where they are. The first
+    /// goes into the node.
     [[gnu::always_inline]] void append(Links& links, Edge* items, Edge item);
-    /// Moves full links to where they have room for one more.
+    /// Moves full links to where they have room for one more, a single one from the node into the room.
     void grow(Links& links);
     void vacate(std::uint32_t begin, std::uint32_t capacity);
 

@@ -250,7 +250,8 @@ TEST(StepGraph, AChildsParentsGivenInRunsBetweenOthersFollowEachLinkAndUnlink) {
     EXPECT_EQ(parentsOf(graph, b), Arr<NodeId>{p});
     EXPECT_EQ(childrenOf(graph, p), Arr<NodeId>{b});
 
-    // The links go on after the unlinked ones, to the child linked last and to an earlier one.
+    // The links go on after the unlinked ones, to the child linked last and to an earlier one; the parent left with
+    // one child of three takes more again after it.
     graph.link(r, late, Link::trigger);
     graph.link(p, a, Link::trigger);
     graph.unlink(q, late);
@@ -259,6 +260,8 @@ TEST(StepGraph, AChildsParentsGivenInRunsBetweenOthersFollowEachLinkAndUnlink) {
     EXPECT_EQ(parentsOf(graph, late), (Arr<NodeId>{r, p}));
     EXPECT_EQ(parentsOf(graph, b), Arr<NodeId>{p});
     EXPECT_TRUE(graph.parentsOf(p).empty());
+    EXPECT_EQ(childrenOf(graph, p), (Arr<NodeId>{b, a, late}));
+    EXPECT_EQ(childrenOf(graph, q), Arr<NodeId>{a});
 }
 
 // The nodes lie in blocks: one stays where it is while others are made, and each is found again across the blocks.
