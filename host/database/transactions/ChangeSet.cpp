@@ -100,6 +100,7 @@ ChangeSet::ChangeSet(ChangeSet&& other) noexcept
 
 ChangeSet& ChangeSet::operator=(ChangeSet&& other) noexcept {
     giveBackLookup();
+    letGoOfElements();
     m_elements = std::move(other.m_elements);
     m_lookup = std::move(other.m_lookup);
     m_records = std::move(other.m_records);
@@ -111,6 +112,43 @@ ChangeSet& ChangeSet::operator=(ChangeSet&& other) noexcept {
 
 ChangeSet::~ChangeSet() {
     giveBackLookup();
+    letGoOfElements();
+}
+
+/// The states that a set kept were made long ago, as those of the redo list that a commit lets go of were, and have
+/// left the processor's caches. Destroyed one by one, each object would wait for its lines before its destructor could
+/// find its parts. The objects are taken from the map in order and fetched some ahead of the one being destroyed, so
+/// that they are on their way meanwhile.
+void ChangeSet::letGoOfElements() noexcept {
+    // The first 640 bytes hold the whole object of most members.
+    constexpr std::size_t kAhead = 16;
+    constexpr std::size_t kBytesFetched = 640;
+    constexpr std::size_t kLine = 64;
+    Element* waiting[kAhead];
+    std::size_t taken = 0;
+    const auto take = [&](Owner<Element>& owner) {
+        Element* element = owner.release();
+        if (!element) {
+            return;
+        }
+        const char* bytes = reinterpret_cast<const char*>(element);
+        for (std::size_t offset = 0; offset < kBytesFetched; offset += kLine) {
+            __builtin_prefetch(bytes + offset);
+        }
+        Element*& slot = waiting[taken++ % kAhead];
+        if (taken > kAhead) {
+            delete slot;
+        }
+        slot = element;
+    };
+    for (auto& [id, change] : m_elements) {
+        take(change.otherState);
+        take(change.parked);
+    }
+    for (std::size_t at = taken > kAhead ? taken - kAhead : 0; at < taken; ++at) {
+        delete waiting[at % kAhead];
+    }
+    m_elements.clear();
 }
 
 Owner<ChangeSet::ElementLookup>* ChangeSet::spareLookup() {

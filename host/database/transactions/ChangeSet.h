@@ -96,6 +96,8 @@ private:
     static Owner<ElementLookup> takeLookup();
     /// Stops finding the elements through `m_lookup`, and leaves the table for the next set if it is the largest yet.
     void giveBackLookup() noexcept;
+    /// Destroys the elements that the set holds, and empties `m_elements`.
+    void letGoOfElements() noexcept;
     /// Null where the set has nothing of the element.
     Change<Element>* findChange(ElementId id) const;
     /// Finds the element's change, or adds an empty one.

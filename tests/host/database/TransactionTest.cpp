@@ -889,6 +889,47 @@ TEST_F(Transactions, AChangeSetFindsWhatItHoldsAsItGrowsLosesAndTakesInALaterOne
     }).join();
 }
 
+/// A block that counts the objects of its class, to tell whether all that a step held has gone.
+struct CountedBlock : Block {
+    static const PersistentClass<CountedBlock, Block> kClass;
+    static inline int alive = 0;
+
+    explicit CountedBlock(const XYZ& at = {}) : Block(at) { ++alive; }
+    ~CountedBlock() override { --alive; }
+};
+
+const PersistentClass<CountedBlock, Block> CountedBlock::kClass{"CountedBlock", Version{1}, {}};
+
+// The redo list goes as the next step commits: each state that its steps kept and each element that they hold out of
+// the document is destroyed, once. Steps of fewer elements and of more than are fetched ahead at once.
+TEST_F(Transactions, ACommitLetsGoOfAllThatTheRedoListHeld) {
+    for (const int count : {3, 40}) {
+        const int before = CountedBlock::alive;
+        const Arr<ElementId> ids = edit([&] {
+            Arr<ElementId> added;
+            for (int at = 0; at < count; ++at) {
+                added.push_back(add<CountedBlock>(XYZ{3.0 * at, 0, 0}).getId());
+            }
+            return added;
+        });
+        edit([&] {
+            for (const ElementId id : ids) {
+                static_cast<Block*>(doc.getElement(id))->setPosition(XYZ{0, 5, 0});
+            }
+            doc.deleteElements({ids[0], ids[1]});
+        });
+        // The first state of each, and the two deleted.
+        ASSERT_EQ(CountedBlock::alive, before + 2 * count);
+        undoMgr().undo();
+        undoMgr().undo();
+        // The later states in one redo step, the blocks themselves in the other.
+        ASSERT_EQ(CountedBlock::alive, before + 2 * count);
+        edit([&] { add<CountedBlock>(); });
+        EXPECT_EQ(CountedBlock::alive, before + 1);
+        EXPECT_FALSE(undoMgr().canRedo());
+    }
+}
+
 // A set knows the element that it kept last, and must not take it for kept once the room made for it has gone.
 TEST_F(Transactions, AChangeSetKeepsAnElementAgainOnceItGaveBackTheRoomMadeForIt) {
     const Block& block = add();
