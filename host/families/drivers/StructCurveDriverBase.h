@@ -125,6 +125,9 @@ private:
     /// Null while the offsets leave it on the drive curve, and where it would have no length.
     Owner<GCurve> computeLocationCurve(const std::array<XYZ, 2>& offsets) const;
 
+    // The supports come first, beside the joins of the ends: what an end references is asked in many a step of a
+    // pass, of members all over the heap, and reads both.
+    std::array<ElementId, 4> m_structRefs;
     double m_rotation = 0;
     /// From the ends of the drive curve to those of the location line.
     std::array<XYZ, 2> m_locationLineOffsets{};
@@ -132,7 +135,6 @@ private:
     Owner<GCurve> m_locationCurve;
     /// Null while it is the location curve.
     Owner<GCurve> m_insertionCurve;
-    std::array<ElementId, 4> m_structRefs;
     FamInstStructuralAttachment m_attachment;
 };
 
