@@ -103,8 +103,8 @@ int levelOf(ElementId id) {
 // Hands `look` each of the node's children that lies in a group within the tolerance of `box`, where a node without
 // groups is one run of children, and answers how many boxes that compares: the groups' and those of the children
 // looked at. What the node holds is read once, before `look` runs, which might otherwise be taken to change it.
-template <typename Child, typename Look>
-[[gnu::always_inline]] inline std::size_t lookAmong(const Arr<Child>& children, const Arr<Outline>& groups,
+template <typename Child, typename Groups, typename Look>
+[[gnu::always_inline]] inline std::size_t lookAmong(const Arr<Child>& children, const Groups& groups,
                                                     const Outline& box, double tolerance, Look look) {
     const Child* const held = children.data();
     const std::size_t count = children.size();

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <unordered_map>
 
 #include "foundation/ElementId.h"
@@ -58,9 +60,26 @@ private:
         auto operator<=>(const Key&) const = default;
     };
 
-    struct Entry {
+    /// One line of the processor's cache each, so that a search reads a group of them off as few lines as it can.
+    struct alignas(64) Entry {
         Outline box;
         Key key;
+    };
+    static_assert(sizeof(Entry) == 64);
+
+    /// Room that starts a line of the processor's cache.
+    template <class T>
+    struct LineAligned {
+        using value_type = T;
+        static constexpr std::align_val_t kLine{64};
+
+        LineAligned() = default;
+        template <class U>
+        LineAligned(const LineAligned<U>&) {}
+
+        T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), kLine)); }
+        void deallocate(T* room, std::size_t count) { ::operator delete(room, count * sizeof(T), kLine); }
+        bool operator==(const LineAligned&) const = default;
     };
 
     /// A child of an inner node: the box around all that it holds, and the key that it starts with.
@@ -79,7 +98,7 @@ private:
         Arr<Branch> branches;
         /// Where the node holds more children than one group, the box around each group of them in turn: a search
         /// looks only among the children of the groups that it meets. Its room covers the room of the children.
-        Arr<Outline> groups;
+        std::vector<Outline, LineAligned<Outline>> groups;
     };
 
     static Key keyOf(ElementId id, const Outline& box);
