@@ -15,8 +15,8 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
-#include "database/regeneration/DoNothingStep.h"
 #include "database/regeneration/GeomStepList.h"
+#include "database/regeneration/RegenStep.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
 #include "geometry/solids/Face.h"
@@ -43,6 +43,27 @@ const AnalyticalShape& emptyAnalyticalShape() {
     static const AnalyticalShape empty;
     return empty;
 }
+
+/// Ties the model's base geometry to its main geometry step, and computes nothing. A pass makes one for each model that
+/// it reaches and lets go of nearly all of them unrun: the step keeps the number of the main step alone.
+class FollowMainGeometryStep final : public RegenStep {
+public:
+    FollowMainGeometryStep(ElementId modelId, int mainStepId)
+        : RegenStep(AtomKind::analyticalGeometry, modelId), m_mainStepId(mainStepId) {}
+
+    std::size_t getPlainSize() const override { return sizeof(FollowMainGeometryStep); }
+    bool usePretouchAsStepDidNothingCriterion() const override { return false; }
+
+    Err executeOrGetParents(ADocument& /*doc*/, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->push_back(Atom::geomStep(getElementId(), m_mainStepId));
+        }
+        return Err::Ok;
+    }
+
+private:
+    int m_mainStepId;
+};
 
 }  // namespace
 
@@ -367,8 +388,7 @@ ElementId AnalyticalModel::getAnalyzeAsParamId() const {
 void AnalyticalModel::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
     Element::getDetermRegenSteps(steps);
     if (const GeomStep* main = getMainGeomStep()) {
-        const Atom baseGeometry{AtomKind::analyticalGeometry, getId()};
-        steps.push_back(std::make_unique<DoNothingStep>(baseGeometry, main->getAtom()));
+        steps.push_back(std::make_unique<FollowMainGeometryStep>(getId(), main->getId()));
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include "analysis/AnalyticalModelStick.h"
 #include "database/ADocument.h"
-#include "database/regeneration/DoNothingStep.h"
+#include "database/regeneration/RegenStep.h"
 #include "geometry/Tolerances.h"
 #include "geometry/curves/GCurve.h"
 
@@ -28,6 +28,18 @@ public:
         }
         return Err::Ok;
     }
+};
+
+/// Changes when the model is new, and only then: it computes nothing and has no parents, and so keeps nothing but its
+/// atom, as a pass makes one for each member's model that it reaches and lets go of nearly all of them unrun.
+class ConnectorsAddedStep final : public RegenStep {
+public:
+    using RegenStep::RegenStep;
+
+    std::size_t getPlainSize() const override { return sizeof(ConnectorsAddedStep); }
+    bool usePretouchAsStepDidNothingCriterion() const override { return false; }
+
+    Err executeOrGetParents(ADocument& /*doc*/, Arr<Atom>* /*parents*/) override { return Err::Ok; }
 };
 
 }  // namespace
@@ -69,8 +81,7 @@ void AnalyticalModelStick::bindParts() {
 void AnalyticalModelStick::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
     AnalyticalModel::getDetermRegenSteps(steps);
     if (m_oConnectorManager) {
-        // Changes when the element is new, and only then.
-        steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::connectorsAdded, getId())));
+        steps.push_back(std::make_unique<ConnectorsAddedStep>(AtomKind::connectorsAdded, getId()));
         steps.push_back(std::make_unique<ConnectorsFollowLineStep>(AtomKind::connectorsMoved, getId()));
     }
 }
