@@ -14,7 +14,7 @@ Atom atomOf(int element, int index) {
     return {AtomKind::parameter, ElementId{element}, index};
 }
 
-// Elements of thirteen atoms, whose runs grow twice, and then elements of one: so many that the next new element grows
+// Elements of sixteen atoms, whose runs grow twice, and then elements of one: so many that the next new element grows
 // the table of runs and finds the room of lines full, both in the same look-up. After each failure the element made
 // last, which the graph remembers as the one looked up last, is looked up again, and then the refused atom; the last
 // element's id changes from round to round, and with it the place of its run in the table of runs. So too where the
@@ -22,7 +22,7 @@ Atom atomOf(int element, int index) {
 TEST(StepGraphWithoutMemory, ALookUpThatFailsAtAnyAllocationLeavesTheNodesMadeBeforeIt) {
     Arr<Atom> atoms;
     for (int element = 1; element <= 170; ++element) {
-        for (int index = 0; index < 13; ++index) {
+        for (int index = 0; index < 16; ++index) {
             atoms.push_back(atomOf(element, index));
         }
     }

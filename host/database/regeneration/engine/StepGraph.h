@@ -33,9 +33,10 @@ public:
 
     /// The most nodes that a graph holds: a link keeps its child's number and its kind in one word.
     static constexpr std::size_t kMaxNodes = std::size_t{1} << 30;
-    /// The tables of nodes by atom are three quarters full at most, as a large pass's tables would otherwise take a
-    /// good part of what its nodes take.
-    static constexpr std::size_t kSlotsFullQuarters = 3;
+    /// An element's run of slots is fifteen sixteenths full at most, so that a search ends at an empty slot. A search
+    /// compares the hashes in the run's line or few lines before it reads a node, and fuller runs take a fifth fewer
+    /// of the lines that a large pass writes anew, which would otherwise take a good part of what its nodes take.
+    static constexpr std::size_t kSlotsFullSixteenths = 15;
     /// The slots of a node by its atom in a line of the processor's cache.
     static constexpr std::size_t kSlotsInLine = 8;
 
@@ -409,7 +410,7 @@ private:
     static constexpr Line kEmptyLine{
         {kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot}};
     /// Where an element's run lies: from line `begin`, in `1 << shift` slots, a line at least, which its atoms fill
-    /// three quarters at most.
+    /// fifteen sixteenths at most.
     struct ElementRun {
         std::int64_t elementId;
         std::uint32_t begin;
@@ -417,8 +418,8 @@ private:
         std::uint32_t shift : 5;
 
         std::size_t mask() const { return (std::size_t{1} << shift) - 1; }
-        /// Whether one more atom would fill it beyond three quarters.
-        bool isFull() const { return 4 * (std::size_t{count} + 1) > kSlotsFullQuarters * (mask() + 1); }
+        /// Whether one more atom would fill it beyond fifteen sixteenths.
+        bool isFull() const { return 16 * (std::size_t{count} + 1) > kSlotsFullSixteenths * (mask() + 1); }
         bool operator==(const ElementRun&) const = default;
     };
     static_assert(sizeof(ElementRun) == 16);
@@ -431,7 +432,8 @@ private:
     /// growing beyond what it keeps goes at once.
     std::size_t m_runsGrown = 0;
     /// Lines for the runs of an edit's usual pass, which are also the first segment of the room of the runs: a run is
-    /// half to three quarters full, and the lines that runs left behind as they grew take about as many again.
+    /// about half to fifteen sixteenths full, and the lines that runs left behind as they grew take about as many
+    /// again.
     static constexpr std::size_t kKeptLines = 1024;
     /// The room of the runs, and how many of its lines they have taken. A run that moves leaves its lines to a later
     /// one of their size; emptying keeps the room, and a run's lines are emptied as it takes them.

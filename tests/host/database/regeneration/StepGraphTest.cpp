@@ -351,16 +351,16 @@ TEST(StepGraph, AtomsOfManyElementsMadeInTurnsAreFoundAsTheirRoomsGrow) {
 // they are found, and the next atom takes the next number.
 TEST(StepGraph, AnAtomRefusedAsItsElementsRoomGrowsLeavesTheOthersFound) {
     StepGraph graph;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         graph.nodeOf(slot(5, i));
     }
-    EXPECT_THROW(graph.nodeOf({static_cast<AtomKind>(1 << 16), ElementId{5}, 6}), std::logic_error);
-    EXPECT_EQ(graph.size(), 6u);
-    for (int i = 0; i < 6; ++i) {
+    EXPECT_THROW(graph.nodeOf({static_cast<AtomKind>(1 << 16), ElementId{5}, 7}), std::logic_error);
+    EXPECT_EQ(graph.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(graph.find(slot(5, i)), NodeId(i));
     }
-    EXPECT_EQ(graph.nodeOf(slot(5, 6)), 6u);
-    for (int i = 7; i < 30; ++i) {
+    EXPECT_EQ(graph.nodeOf(slot(5, 7)), 7u);
+    for (int i = 8; i < 30; ++i) {
         EXPECT_EQ(graph.nodeOf(slot(5, i)), NodeId(i));
     }
     for (int i = 0; i < 30; ++i) {
