@@ -259,12 +259,14 @@ private:
 
     const FoundSteps& foundSteps() const;
 
+    // What only making the geometry reads comes first, so that what the steps of a pass ask of a model lies together,
+    // and beside what a stick keeps of its ends.
+    std::optional<XYZ> m_offset;
+    mutable Owner<AnalyticalOutline> m_outline;
     mutable FoundSteps m_foundSteps;
     ElementId m_memberId;
     ElementId m_categoryId;
     AnalyzeAs m_analyzeAs = AnalyzeAs::NotApplicable;
-    std::optional<XYZ> m_offset;
-    mutable Owner<AnalyticalOutline> m_outline;
 };
 
 }  // namespace brelm
