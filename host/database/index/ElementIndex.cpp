@@ -97,7 +97,7 @@ void ElementIndex::remove(const Element& element) {
     // Only the box index may need memory to let an element go, so a failure there leaves it filed everywhere.
     m_byBox.set(id, entry.filedBox, {});
     fileByCategory(id, entry, kInvalidId);
-    fileByParents(id, entry, {}, {});
+    fileByParents(id, {}, {});
     if (const auto filed = m_byClass.find(&element.getRuntimeClass()); filed != m_byClass.end()) {
         filed->second.erase(id);
     }
@@ -202,7 +202,7 @@ void ElementIndex::read(ElementId id, Entry& entry, std::uint8_t& marks, const E
             entry.filedBox = m_byBox.set(id, entry.filedBox, askForBox(element));
         } else {
             askForParents(element, reading);
-            fileByParents(id, entry, reading.parentIds, reading.groups);
+            fileByParents(id, reading.parentIds, reading.groups);
         }
     } catch (...) {
         // Filed as it was, and read again when next asked.
@@ -228,9 +228,10 @@ void ElementIndex::fileByCategory(ElementId id, Entry& entry, ElementId category
     entry.categoryId = categoryId;
 }
 
-const Arr<const void*>& ElementIndex::groupKeysOf(const Entry& entry) {
+const Arr<const void*>& ElementIndex::groupKeysOf(ElementId id) const {
     static const Arr<const void*> none;
-    return entry.groupKeys ? *entry.groupKeys : none;
+    const Owner<Arr<const void*>>* filed = m_groupKeys.find(id);
+    return filed && *filed ? **filed : none;
 }
 
 const Arr<const void*>* ElementIndex::groupsOf(ElementId id) const {
@@ -238,17 +239,19 @@ const Arr<const void*>* ElementIndex::groupsOf(ElementId id) const {
     return filed ? filed->get() : nullptr;
 }
 
-void ElementIndex::fileByParents(ElementId id, Entry& entry, std::span<const ElementId> parentIds,
+void ElementIndex::fileByParents(ElementId id, std::span<const ElementId> parentIds,
                                  std::span<const SharedIdSet> groups) {
     Arr<const void*> keys;
     for (const SharedIdSet& group : groups) {
         keys.push_back(group.identity());
     }
     const AscendingIdsView filed = parentsOf(id);
-    if (std::ranges::equal(parentIds, filed) && keys == groupKeysOf(entry)) {
+    if (std::ranges::equal(parentIds, filed) && keys == groupKeysOf(id)) {
         return;
     }
     Owner<Arr<const void*>> groupKeys = keys.empty() ? nullptr : std::make_unique<Arr<const void*>>(std::move(keys));
+    // Made before anything changes, so that keeping the new keys at the end cannot fail.
+    Owner<Arr<const void*>>* keysSlot = groupKeys ? &m_groupKeys.slot(id) : nullptr;
     // Filing the new parents changes the list that `filed` views. Letting go of all of them, as removing an element
     // does, changes it only at the end, and needs no memory.
     Arr<ElementId> copied;
@@ -262,7 +265,7 @@ void ElementIndex::fileByParents(ElementId id, Entry& entry, std::span<const Ele
     // under none of the new ones before, so letting go of all of them takes back just what was added.
     const auto isNewParent = [&](ElementId parent) { return !former.contains(parent); };
     const auto isNewGroup = [&](const SharedIdSet& group) {
-        return !std::ranges::binary_search(groupKeysOf(entry), group.identity());
+        return !std::ranges::binary_search(groupKeysOf(id), group.identity());
     };
     try {
         for (const ElementId parent : parentIds) {
@@ -300,7 +303,7 @@ void ElementIndex::fileByParents(ElementId id, Entry& entry, std::span<const Ele
             eraseLink(parent, kChildren, id);
         }
     }
-    for (const void* formerKey : groupKeysOf(entry)) {
+    for (const void* formerKey : groupKeysOf(id)) {
         if (!groupKeys || !std::ranges::binary_search(*groupKeys, formerKey)) {
             leaveGroup(id, formerKey);
         }
@@ -313,7 +316,11 @@ void ElementIndex::fileByParents(ElementId id, Entry& entry, std::span<const Ele
             m_links.clear(id);
         }
     }
-    entry.groupKeys = std::move(groupKeys);
+    if (keysSlot) {
+        *keysSlot = std::move(groupKeys);
+    } else {
+        m_groupKeys.clear(id);
+    }
 }
 
 AscendingIdsView ElementIndex::parentsOf(ElementId id) const {
@@ -484,8 +491,10 @@ bool ElementIndex::hasChildren(ElementId id) {
 
 AscendingIdsView ElementIndex::getParents(ElementId id) {
     refresh(parents);
-    const Entry& entry = entryOf(id);
-    if (!entry.groupKeys) {
+    // Throws for an element that is not filed.
+    entryOf(id);
+    const Arr<const void*>& groupKeys = groupKeysOf(id);
+    if (groupKeys.empty()) {
         return parentsOf(id);
     }
     const auto [composed, isNew] = m_composedParents.try_emplace(id);
@@ -495,7 +504,7 @@ AscendingIdsView ElementIndex::getParents(ElementId id) {
             for (const ElementId parent : parentsOf(id)) {
                 ids.insert(parent);
             }
-            for (const void* key : *entry.groupKeys) {
+            for (const void* key : groupKeys) {
                 for (const ElementId parent : m_groups.at(key).ids) {
                     if (parent.isElement()) {
                         ids.insert(parent);

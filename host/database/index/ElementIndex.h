@@ -68,15 +68,15 @@ private:
     static constexpr std::uint8_t kAllStale = ((1 << aspectCount) - 1) << 1;
 
     /// How an element is filed at present: its category first, the box after; its parents are filed with its
-    /// children.
-    struct Entry {
+    /// children, and the shared sets of them that it watches apart. An entry takes one line of the processor's cache,
+    /// which reading its box or its category again reads alone.
+    struct alignas(64) Entry {
         ElementId categoryId;
-        /// The shared sets of parents that it watches, by their identity, ascending; null for none, as for most.
-        Owner<Arr<const void*>> groupKeys;
         /// As the box index has it, so that a box read again unchanged costs no search of that index, and the index
         /// keeps no places of its own.
         SpatialIndex::Filing filedBox;
     };
+    static_assert(sizeof(Entry) == 64);
     /// A shared set of parents and the elements that watch all of it. The set is filed under each of its ids once,
     /// however many watch it; the copy kept here keeps its identity from being taken by other contents.
     struct Group {
@@ -97,7 +97,8 @@ private:
     AscendingIdsView parentsOf(ElementId id) const;
     /// Also gives back a slot that is left without lists.
     void eraseLink(ElementId id, PackedIdLists::Key key, ElementId linked) noexcept;
-    static const Arr<const void*>& groupKeysOf(const Entry& entry);
+    /// The shared sets of parents that the element watches, by their identity, ascending.
+    const Arr<const void*>& groupKeysOf(ElementId id) const;
     /// The shared sets of parents that hold the id, by their identity; null for none.
     const Arr<const void*>* groupsOf(ElementId id) const;
     void refresh(Aspect aspect);
@@ -105,8 +106,7 @@ private:
     void read(ElementId id, Entry& entry, std::uint8_t& marks, const Element& element, Aspect aspect, Reading& reading);
     static void askForParents(const Element& element, Reading& reading);
     void fileByCategory(ElementId id, Entry& entry, ElementId categoryId);
-    void fileByParents(ElementId id, Entry& entry, std::span<const ElementId> parentIds,
-                       std::span<const SharedIdSet> groups);
+    void fileByParents(ElementId id, std::span<const ElementId> parentIds, std::span<const SharedIdSet> groups);
     void joinGroup(ElementId id, const SharedIdSet& ids);
     void leaveGroup(ElementId id, const void* key);
     void dropGroup(std::unordered_map<const void*, Group>::iterator group);
@@ -116,6 +116,9 @@ private:
     /// By id, as the entries are, a byte each: marking an element, and passing one that is listed again once read, read
     /// a line of the marks of many rather than an entry.
     IdSlots<std::uint8_t> m_marks;
+    /// By id, as the entries are: the shared sets of parents that the element watches, by their identity, ascending;
+    /// null for none, as for most.
+    IdSlots<Owner<Arr<const void*>>> m_groupKeys;
     /// The ids marked stale, in the order in which they were marked. An id is listed again only when marked for an
     /// aspect that it is not stale for, as once it has been read for that aspect.
     Arr<ElementId> m_staleIds;
