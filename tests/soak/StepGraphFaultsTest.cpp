@@ -14,19 +14,22 @@ Atom atomOf(int element, int index) {
     return {AtomKind::parameter, ElementId{element}, index};
 }
 
-// Elements of sixteen atoms, whose runs grow twice, and then elements of one: so many that the next new element grows
-// the table of runs and finds the room of lines full, both in the same look-up. After each failure the element made
-// last, which the graph remembers as the one looked up last, is looked up again, and then the refused atom; the last
-// element's id changes from round to round, and with it the place of its run in the table of runs. So too where the
-// memory stays out from the failing allocation on, for the rest of the look-up.
+// Elements of sixteen atoms, whose runs grow twice, one of eight, whose run grows once, and then elements of one: so
+// many that the next new element grows the table of runs and finds the room of lines full, both in the same look-up.
+// After each failure the element made last, which the graph remembers as the one looked up last, is looked up again,
+// and then the refused atom; the last element's id changes from round to round, and with it the place of its run in the
+// table of runs. So too where the memory stays out from the failing allocation on, for the rest of the look-up.
 TEST(StepGraphWithoutMemory, ALookUpThatFailsAtAnyAllocationLeavesTheNodesMadeBeforeIt) {
     Arr<Atom> atoms;
-    for (int element = 1; element <= 170; ++element) {
+    for (int element = 1; element <= 85; ++element) {
         for (int index = 0; index < 16; ++index) {
             atoms.push_back(atomOf(element, index));
         }
     }
-    for (int element = 171; element <= 511; ++element) {
+    for (int index = 0; index < 8; ++index) {
+        atoms.push_back(atomOf(86, index));
+    }
+    for (int element = 87; element <= 767; ++element) {
         atoms.push_back(atomOf(element, 0));
     }
     const Atom refused = atomOf(5000, 0);

@@ -15,8 +15,8 @@ namespace {
 constexpr std::size_t kKeptNodes = 1536;
 /// The room of a node's first run of links, which its second link takes, and which doubles as it fills.
 constexpr std::uint32_t kFirstLinks = 2;
-/// A power of two: the elements' runs that a table half full holds, a few times the elements of an edit's usual
-/// pass.
+/// A power of two: the slots of the table of runs, which holds three quarters as many runs, a few times the elements
+/// of an edit's usual pass.
 constexpr std::size_t kKeptRuns = 1024;
 static_assert((kKeptRuns & (kKeptRuns - 1)) == 0);
 /// A new element's run takes a line.

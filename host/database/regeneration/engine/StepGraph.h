@@ -425,9 +425,10 @@ private:
     static_assert(sizeof(ElementRun) == 16);
     static constexpr std::uint32_t kNoLine = ~std::uint32_t{0};
     static constexpr std::uint32_t kMaxRunAtoms = (std::uint32_t{1} << 27) - 1;
-    /// The runs by their element, half full at most: it is searched whenever a step names another element than the
-    /// atom before, and its slots are few beside the runs'.
-    OpenTable<ElementRun, ElementRun{0, kNoLine, 0, 0}> m_runs;
+    /// The runs by their element, three quarters full at most: it is searched whenever a step names another element
+    /// than the atom before, and emptied whole after each pass, so that the lines it takes count more than the few
+    /// slots that a search steps further.
+    OpenTable<ElementRun, ElementRun{0, kNoLine, 0, 0}, 3> m_runs;
     /// What the table of runs had grown to when a regeneration last gave back a larger one than it keeps, where
     /// growing beyond what it keeps goes at once.
     std::size_t m_runsGrown = 0;
