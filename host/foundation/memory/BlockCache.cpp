@@ -14,6 +14,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -228,9 +229,11 @@ void askForLargePagesAfterTaking(void* memory, std::size_t size) {
     }
 }
 
-void* takeFromHeap(std::size_t size) {
+/// Room of `size` bytes, from a multiple of `alignment` where that is not 0. A refusal gives back the rollback reserve
+/// before it asks any new handler.
+void* takeFromHeap(std::size_t size, std::size_t alignment = 0) {
     for (;;) {
-        if (void* memory = std::malloc(size)) {
+        if (void* memory = alignment == 0 ? std::malloc(size) : std::aligned_alloc(alignment, size)) {
             askForLargePagesAfterTaking(memory, size);
             return memory;
         }
@@ -336,6 +339,24 @@ void deallocate(void* memory, std::size_t size) noexcept {
     keepOrFree(t_cache, memory, index, blockSizeAt(index));
 }
 
+/// The heap's room for a request on a boundary of `alignment` bytes, a power of two, in a whole number of them.
+void* allocateAligned(std::size_t size, std::size_t alignment) {
+    if (size > std::numeric_limits<std::size_t>::max() - alignment) {
+        throw std::bad_alloc();
+    }
+    const std::size_t rounded = std::max((size + alignment - 1) & ~(alignment - 1), alignment);
+    void* memory = takeFromHeap(rounded, alignment);
+    t_cache.heapBytes += static_cast<std::int64_t>(malloc_usable_size(memory));
+    return memory;
+}
+
+void deallocateAligned(void* memory) noexcept {
+    if (memory) {
+        t_cache.heapBytes -= static_cast<std::int64_t>(malloc_usable_size(memory));
+        std::free(memory);
+    }
+}
+
 }  // namespace
 
 bool isBlockCacheOn() {
@@ -377,6 +398,20 @@ FreedBlocksMergedAtOnce::~FreedBlocksMergedAtOnce() {
 // containers free their blocks with a size.
 void* operator new(std::size_t size) {
     return brelm::allocate(size);
+}
+
+// Room on a wider boundary than the heap's own, as the indexes take for entries on lines of their own, comes from the
+// heap apart from the kept blocks, which could not serve it, and gives back the rollback reserve as the rest does.
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return brelm::allocateAligned(size, static_cast<std::size_t>(alignment));
+}
+
+void operator delete(void* memory, std::align_val_t /*alignment*/) noexcept {
+    brelm::deallocateAligned(memory);
+}
+
+void operator delete(void* memory, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept {
+    brelm::deallocateAligned(memory);
 }
 
 void operator delete(void* memory) noexcept {

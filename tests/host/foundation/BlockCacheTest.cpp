@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "foundation/Containers.h"
 #include "foundation/memory/BlockCache.h"
+#include "foundation/memory/RollbackReserve.h"
 
 namespace brelm {
 namespace {
@@ -256,6 +259,40 @@ TEST_F(BlockCache, TheHeapAsksForLargePagesAsItGrowsAndInsideALargeBlock) {
     for (void* block : small) {
         ::operator delete(block);
     }
+}
+
+// Room on a line of its own, as the indexes take for their entries, comes from the heap apart from the kept blocks,
+// which it could not serve, and goes back there.
+TEST_F(BlockCache, TakesRoomOnAWiderBoundaryApartFromTheKeptBlocks) {
+    for (const std::size_t size : {std::size_t{40}, std::size_t{64}, std::size_t{3000}}) {
+        void* block = ::operator new (size, std::align_val_t{64});
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 64, 0u) << size;
+        std::memset(block, 1, size);
+        ::operator delete (block, size, std::align_val_t{64});
+        EXPECT_EQ(getCachedBlockBytes(), 0u) << size;
+    }
+}
+
+// A rollback that runs out of memory spends the reserve before it asks the new handler, which the embedding program
+// may have made one of its own that throws at once: so too for room on a wider boundary.
+TEST_F(BlockCache, ARollbackOutOfMemorySpendsTheReserveBeforeTheProgramsHandler) {
+    static void* volatile taken = nullptr;
+    constexpr std::size_t kRefused = std::numeric_limits<std::size_t>::max() / 4;
+    for (const bool aligned : {false, true}) {
+        keepRollbackReserve();
+        ASSERT_TRUE(hasRollbackReserve());
+        const std::new_handler hosts = std::set_new_handler([] { throw std::bad_alloc(); });
+        {
+            const RollbackRunning running;
+            EXPECT_THROW(taken = aligned ? ::operator new (kRefused, std::align_val_t{64}) : ::operator new(kRefused),
+                         std::bad_alloc);
+            EXPECT_FALSE(hasRollbackReserve()) << aligned;
+        }
+        std::set_new_handler(hosts);
+        // Taken again as the rollback ends.
+        EXPECT_TRUE(hasRollbackReserve()) << aligned;
+    }
+    EXPECT_EQ(taken, nullptr);
 }
 
 TEST_F(BlockCache, EachThreadKeepsItsOwnBlocks) {
