@@ -1,9 +1,12 @@
+#include <optional>
+
 #include "MemberTest.h"
 #include "app/Building.h"
 #include "app/Openings.h"
 #include "app/Views.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
+#include "database/regeneration/RegenStep.h"
 #include "essentials/datums/Level.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/views/DBView.h"
@@ -21,6 +24,20 @@ namespace trabeon {
 namespace {
 
 using Placement = MemberTest;
+
+/// The parents of the step that works out the instance's definition, in the order given; none where it has none.
+std::optional<Arr<Atom>> definitionParentsOf(ADocument& doc, ElementId id) {
+    OwnerArr<RegenStep> steps;
+    doc.getElement(id)->getDetermRegenSteps(steps);
+    for (const Owner<RegenStep>& step : steps) {
+        if (step->getAtom() == Atom{AtomKind::definition, id}) {
+            Arr<Atom> parents;
+            EXPECT_EQ(step->executeOrGetParents(doc, &parents), Err::Ok);
+            return parents;
+        }
+    }
+    return std::nullopt;
+}
 
 TEST_F(Placement, ALevelBeamLiesOnItsLevelAndASlopedOneHasItsOwnPlane) {
     const ElementId beam = placeBeam(project, beamType, {0, 0, 12}, {12, 0, 12});
@@ -99,6 +116,14 @@ TEST_F(Placement, CurvedBeamsStandUprightInPlanAndAsArches) {
     EXPECT_TRUE(fills(arch, {-11, 19.5, 0}, {11, 20.5, 11}));
 }
 
+// A driven member's definition changes with its type, its insertion curve and what places it: a beam's work plane.
+TEST_F(Placement, ADrivenBeamsDefinitionFollowsItsTypeItsCurveAndItsWorkPlane) {
+    const ElementId beam = placeBeam(project, beamType, {0, 0, 12}, {12, 0, 12});
+    EXPECT_EQ(
+        definitionParentsOf(doc(), beam),
+        (Arr<Atom>{{AtomKind::instanceType, beam}, {AtomKind::insertionCurve, beam}, {AtomKind::workPlane, beam}}));
+}
+
 class Columns : public MemberTest, public testing::WithParamInterface<bool> {
     ScopedDebugMode m_curveDriven{DebugModes::EnableCurveDrivenVerticalColumns, GetParam()};
 };
@@ -124,6 +149,20 @@ TEST_P(Columns, SpanTheirLevels) {
         project.set(column, ParamId::topOffset, 20.0);
     });
     EXPECT_TRUE(fills(column, {5.5, 4, 30}, {6.5, 6, 35}));
+}
+
+// A column driven by its curve follows its vertical position in place of a work plane; one that stands on its point has
+// no such step.
+TEST_P(Columns, ADrivenColumnsDefinitionFollowsItsVerticalPosition) {
+    const ElementId column = placeColumn(project, columnType, kOrigin, 4);
+    const std::optional<Arr<Atom>> parents = definitionParentsOf(doc(), column);
+    if (!GetParam()) {
+        EXPECT_EQ(parents, std::nullopt);
+        return;
+    }
+    EXPECT_EQ(parents, (Arr<Atom>{{AtomKind::instanceType, column},
+                                  {AtomKind::insertionCurve, column},
+                                  {AtomKind::verticalPosition, column}}));
 }
 
 TEST_P(Columns, TurnSlantedAndBack) {
