@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "foundation/AObject.h"
+#include "foundation/memory/CacheLine.h"
 #include "foundation/Containers.h"
 
 namespace brelm {
@@ -153,7 +154,7 @@ private:
 
     /// A whole lineage, which no later declaration changes, as the casts read it: in one line of the processor's cache,
     /// the place of each class at its depth, the root's first, and the places beyond the lineage null.
-    struct alignas(64) KeptLineage {
+    struct alignas(kCacheLineBytes) KeptLineage {
         static constexpr std::size_t kRoom = 7;
         const ARuntimeClass* classes[kRoom] = {};
         /// The lineage's size less one, or -1 while it is not whole or is longer than the room.

@@ -5,10 +5,10 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <unordered_map>
 
 #include "foundation/ElementId.h"
+#include "foundation/memory/CacheLine.h"
 #include "geometry/Outline.h"
 
 namespace brelm {
@@ -61,26 +61,11 @@ private:
     };
 
     /// One line of the processor's cache each, so that a search reads a group of them off as few lines as it can.
-    struct alignas(64) Entry {
+    struct alignas(kCacheLineBytes) Entry {
         Outline box;
         Key key;
     };
-    static_assert(sizeof(Entry) == 64);
-
-    /// Room that starts a line of the processor's cache.
-    template <class T>
-    struct LineAligned {
-        using value_type = T;
-        static constexpr std::align_val_t kLine{64};
-
-        LineAligned() = default;
-        template <class U>
-        LineAligned(const LineAligned<U>&) {}
-
-        T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), kLine)); }
-        void deallocate(T* room, std::size_t count) { ::operator delete(room, count * sizeof(T), kLine); }
-        bool operator==(const LineAligned&) const = default;
-    };
+    static_assert(sizeof(Entry) == kCacheLineBytes);
 
     /// A child of an inner node: the box around all that it holds, and the key that it starts with.
     struct Branch {

@@ -14,6 +14,7 @@
 #include "database/index/IdSlots.h"
 #include "database/index/PackedIdLists.h"
 #include "foundation/SharedSet.h"
+#include "foundation/memory/CacheLine.h"
 #include "geometry/SpatialIndex.h"
 
 namespace brelm {
@@ -70,13 +71,13 @@ private:
     /// How an element is filed at present: its category first, the box after; its parents are filed with its
     /// children, and the shared sets of them that it watches apart. An entry takes one line of the processor's cache,
     /// which reading its box or its category again reads alone.
-    struct alignas(64) Entry {
+    struct alignas(kCacheLineBytes) Entry {
         ElementId categoryId;
         /// As the box index has it, so that a box read again unchanged costs no search of that index, and the index
         /// keeps no places of its own.
         SpatialIndex::Filing filedBox;
     };
-    static_assert(sizeof(Entry) == 64);
+    static_assert(sizeof(Entry) == kCacheLineBytes);
     /// A shared set of parents and the elements that watch all of it. The set is filed under each of its ids once,
     /// however many watch it; the copy kept here keeps its identity from being taken by other contents.
     struct Group {

@@ -10,6 +10,7 @@
 #include "database/transactions/UndoItem.h"
 #include "foundation/Cloning.h"
 #include "foundation/OpenTable.h"
+#include "foundation/memory/CacheLine.h"
 #include "foundation/memory/RollbackReserve.h"
 
 namespace brelm {
@@ -123,7 +124,6 @@ void ChangeSet::letGoOfElements() noexcept {
     // The first 640 bytes hold the whole object of most members.
     constexpr std::size_t kAhead = 16;
     constexpr std::size_t kBytesFetched = 640;
-    constexpr std::size_t kLine = 64;
     Element* waiting[kAhead];
     std::size_t taken = 0;
     const auto take = [&](Owner<Element>& owner) {
@@ -132,7 +132,7 @@ void ChangeSet::letGoOfElements() noexcept {
             return;
         }
         const char* bytes = reinterpret_cast<const char*>(element);
-        for (std::size_t offset = 0; offset < kBytesFetched; offset += kLine) {
+        for (std::size_t offset = 0; offset < kBytesFetched; offset += kCacheLineBytes) {
             __builtin_prefetch(bytes + offset);
         }
         Element*& slot = waiting[taken++ % kAhead];

@@ -14,6 +14,7 @@
 
 #include "database/regeneration/RegenStep.h"
 #include "foundation/OpenTable.h"
+#include "foundation/memory/CacheLine.h"
 
 namespace brelm {
 
@@ -406,7 +407,7 @@ private:
     struct alignas(kSlotsInLine * sizeof(Slot)) Line {
         std::array<Slot, kSlotsInLine> slots;
     };
-    static_assert(sizeof(Line) == 64);
+    static_assert(sizeof(Line) == kCacheLineBytes);
     static constexpr Line kEmptyLine{
         {kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot}};
     /// Where an element's run lies: from line `begin`, in `1 << shift` slots, a line at least, which its atoms fill
