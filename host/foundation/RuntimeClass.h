@@ -12,8 +12,8 @@
 #include <typeinfo>
 
 #include "foundation/AObject.h"
-#include "foundation/memory/CacheLine.h"
 #include "foundation/Containers.h"
+#include "foundation/memory/CacheLine.h"
 
 namespace brelm {
 
