@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <iterator>
 
 #include "SteelFrame.h"
 #include "analysis/AnalyticalModel.h"
@@ -100,38 +103,113 @@ void deleteColumn(State& state) {
 }
 
 /// The moves made and undone before the timed ones. A frame's first grid move grows the heap by what the move's passes
-/// and its undo record take, and the second by the first one's record as well, which is let go of only as the second
-/// commits: some 140 MB in the largest frame, memory that the system hands over anew and pays for, in its own time, as
-/// each page is first touched. The largest frame's move is timed once and a smaller frame's dozens of times, after the
-/// moves of the rounds before; so every size moves its grid twice first, and its timed moves find the heap as any later
-/// move finds it.
-constexpr int kGridMovesBeforeTiming = 2;
+/// and its undo record take, the second by the first one's record as well, which is let go of only as the second
+/// commits, and the third by as much again, which the room that the second gave back does not yet serve: in the largest
+/// frame 67, 34 and 34 MB, memory that the system hands over anew and pays for, in its own time, as each page is first
+/// touched, and then nothing. The largest frame's move is timed once and a smaller frame's dozens of times, after the
+/// moves of the rounds before; so every size moves its grid three times first, and its timed moves find the heap as any
+/// later move finds it.
+constexpr int kGridMovesBeforeTiming = 3;
 
-/// The middle grid across the bays, with the stack of columns on each of its crossings, their footings and the beams
-/// along it.
+/// Moving the middle grid across the bays, with the stack of columns on each of its crossings, their footings and the
+/// beams along it, and taking the move back.
+class GridMove {
+public:
+    explicit GridMove(SteelFrame& frame) : m_frame(frame), m_before(columnX()) {
+        for (int i = 0; i < kGridMovesBeforeTiming; ++i) {
+            shift();
+            undo();
+        }
+    }
+
+    void shift() { m_frame.project().move(m_frame.middleGrid(), {1, 0, 0}); }
+    /// After checking that the moved grid's columns followed it.
+    void undo() {
+        m_followed &= std::abs(columnX() - m_before - 1) < 1e-9;
+        m_frame.project().undo();
+    }
+    bool followed() const { return m_followed; }
+    int movedMembers() const {
+        const int crossings = m_frame.bays() + 1;
+        return crossings * m_frame.storeys() + crossings + m_frame.bays() * m_frame.storeys();
+    }
+
+private:
+    double columnX() const {
+        return m_frame.project().get<FamilyInstance>(m_frame.middleColumn()).getInstanceOrigin().x;
+    }
+
+    SteelFrame& m_frame;
+    double m_before;
+    bool m_followed = true;
+};
+
 void moveGrid(State& state) {
-    SteelFrame& frame = frameOf(state);
-    const auto columnX = [&] {
-        return frame.project().get<FamilyInstance>(frame.middleColumn()).getInstanceOrigin().x;
-    };
-    const auto shiftGrid = [&] { frame.project().move(frame.middleGrid(), {1, 0, 0}); };
-    for (int i = 0; i < kGridMovesBeforeTiming; ++i) {
-        shiftGrid();
-        frame.project().undo();
-    }
-    const double before = columnX();
-    bool followed = true;
+    GridMove move(frameOf(state));
     for (auto _ : state) {
-        shiftGrid();
-        untimed(state, [&] {
-            followed &= std::abs(columnX() - before - 1) < 1e-9;
-            frame.project().undo();
-        });
+        move.shift();
+        untimed(state, [&] { move.undo(); });
     }
-    check(state, followed, "The columns on the grid did not follow it.");
-    const int crossings = frame.bays() + 1;
-    reportTimeForEach(state, "per_moved_member",
-                      crossings * frame.storeys() + crossings + frame.bays() * frame.storeys());
+    check(state, move.followed(), "The columns on the grid did not follow it.");
+    reportTimeForEach(state, "per_moved_member", move.movedMembers());
+}
+
+/// The seconds of so many grid moves for each moved member, each move undone after its timing. A first move, untimed,
+/// brings what the frame's moves read back into the processor's caches, from which the other frame's move has pushed
+/// it, as the moves of a frame timed alone find it.
+double timeGridMoves(GridMove& move, int moves) {
+    move.shift();
+    move.undo();
+    double seconds = 0;
+    for (int i = 0; i < moves; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        move.shift();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        move.undo();
+    }
+    return seconds / moves / move.movedMembers();
+}
+
+double medianOf(Arr<double> values) {
+    std::ranges::sort(values);
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+/// The smallest frame's grid moves timed just before and just after each of the largest frame's.
+constexpr int kSmallMovesAround = 8;
+constexpr int kGrowthRounds = 9;
+
+/// How the grid move's time for each moved member grows from the smallest frame to the largest, in one process: each
+/// timed move of the largest frame set against moves of the smallest made just before and just after it. The machine's
+/// speed drifts by more than that growth within minutes, which the two sizes timed apart, minutes from each other,
+/// cannot tell from the growth. The counters are the medians of the rounds: `growth`, and the two sizes' seconds for
+/// each moved member.
+void moveGridGrowth(State& state) {
+    const auto [smallBays, smallStoreys] = kBaysAndStoreys[0];
+    const auto [largeBays, largeStoreys] = kBaysAndStoreys[std::size(kBaysAndStoreys) - 1];
+    static std::optional<SteelFrame> smallFrame;
+    if (!smallFrame) {
+        smallFrame.emplace(smallBays, smallStoreys);
+    }
+    GridMove small(*smallFrame);
+    GridMove large(SteelFrame::shared(largeBays, largeStoreys));
+    Arr<double> growths;
+    Arr<double> smalls;
+    Arr<double> larges;
+    for (auto _ : state) {
+        const double before = timeGridMoves(small, kSmallMovesAround);
+        const double timed = timeGridMoves(large, 1);
+        const double after = timeGridMoves(small, kSmallMovesAround);
+        state.SetIterationTime(timed * large.movedMembers());
+        smalls.push_back((before + after) / 2);
+        larges.push_back(timed);
+        growths.push_back(timed / smalls.back());
+    }
+    check(state, small.followed() && large.followed(), "The columns on the grid did not follow it.");
+    state.counters["growth"] = medianOf(growths);
+    state.counters["small_per_moved_member"] = medianOf(smalls);
+    state.counters["large_per_moved_member"] = medianOf(larges);
 }
 
 /// The point of the node where the middle beam starts, where a column and the beams around it meet: the node and every
@@ -309,6 +387,11 @@ void synchroniseMove(State& state) {
             add("Synchronise", synchroniseMove)->UseRealTime();
         }
     }
+    // After the largest frame's own, whose frame it shares.
+    benchmark::RegisterBenchmark("MoveGridGrowth", moveGridGrowth)
+        ->Iterations(kGrowthRounds)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
