@@ -184,7 +184,8 @@ constexpr int kGrowthRounds = 9;
 /// timed move of the largest frame set against moves of the smallest made just before and just after it. The machine's
 /// speed drifts by more than that growth within minutes, which the two sizes timed apart, minutes from each other,
 /// cannot tell from the growth. The counters are the medians of the rounds: `growth`, and the two sizes' seconds for
-/// each moved member.
+/// each moved member. Run alone for the growth: after the largest frame's other benchmarks, which open a copy of it and
+/// draw its schedule, it reads lower.
 void moveGridGrowth(State& state) {
     const auto [smallBays, smallStoreys] = kBaysAndStoreys[0];
     const auto [largeBays, largeStoreys] = kBaysAndStoreys[std::size(kBaysAndStoreys) - 1];
