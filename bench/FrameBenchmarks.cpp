@@ -115,7 +115,7 @@ constexpr int kGridMovesBeforeTiming = 3;
 /// beams along it, and taking the move back.
 class GridMove {
 public:
-    explicit GridMove(SteelFrame& frame) : m_frame(frame), m_before(columnX()) {
+    explicit GridMove(SteelFrame& frame) : m_frame(frame), m_before(centresX()) {
         for (int i = 0; i < kGridMovesBeforeTiming; ++i) {
             shift();
             undo();
@@ -123,24 +123,31 @@ public:
     }
 
     void shift() { m_frame.project().move(m_frame.middleGrid(), {1, 0, 0}); }
-    /// After checking that the moved grid's columns followed it.
+    /// After checking that every member on the grid followed it, and no further.
     void undo() {
-        m_followed &= std::abs(columnX() - m_before - 1) < 1e-9;
+        const Arr<double> now = centresX();
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            m_followed &= std::abs(now[i] - m_before[i] - 1) < 1e-9;
+        }
         m_frame.project().undo();
     }
-    bool followed() const { return m_followed; }
+    bool followed() const { return m_followed && static_cast<int>(m_before.size()) == movedMembers(); }
     int movedMembers() const {
         const int crossings = m_frame.bays() + 1;
         return crossings * m_frame.storeys() + crossings + m_frame.bays() * m_frame.storeys();
     }
 
 private:
-    double columnX() const {
-        return m_frame.project().get<FamilyInstance>(m_frame.middleColumn()).getInstanceOrigin().x;
+    Arr<double> centresX() const {
+        Arr<double> centres;
+        for (const ElementId id : m_frame.middleGridMembers()) {
+            centres.push_back(m_frame.project().get(id).getBoundingBox().center().x);
+        }
+        return centres;
     }
 
     SteelFrame& m_frame;
-    double m_before;
+    Arr<double> m_before;
     bool m_followed = true;
 };
 
@@ -150,7 +157,7 @@ void moveGrid(State& state) {
         move.shift();
         untimed(state, [&] { move.undo(); });
     }
-    check(state, move.followed(), "The columns on the grid did not follow it.");
+    check(state, move.followed(), "The members on the grid did not follow it.");
     reportTimeForEach(state, "per_moved_member", move.movedMembers());
 }
 
@@ -207,7 +214,7 @@ void moveGridGrowth(State& state) {
         larges.push_back(timed);
         growths.push_back(timed / smalls.back());
     }
-    check(state, small.followed() && large.followed(), "The columns on the grid did not follow it.");
+    check(state, small.followed() && large.followed(), "The members on the grid did not follow it.");
     state.counters["growth"] = medianOf(growths);
     state.counters["small_per_moved_member"] = medianOf(smalls);
     state.counters["large_per_moved_member"] = medianOf(larges);

@@ -56,13 +56,23 @@ void SteelFrame::addStorey(int storey) {
     for (int i = 0; i <= m_bays; ++i) {
         for (int j = 0; j <= m_bays; ++j) {
             const XYZ head{i * kBayWidth, j * kBayWidth, top};
+            const bool onMiddleGrid = i == m_bays / 2;
             const ElementId column =
                 placeColumn(m_project, m_columnType, head, {m_levels[storey], m_levels[storey + 1]});
+            if (onMiddleGrid) {
+                m_middleGridMembers.push_back(column);
+            }
             if (storey == 0) {
-                placeFooting(m_project, m_footingType, head.withZ(0));
+                const ElementId footing = placeFooting(m_project, m_footingType, head.withZ(0));
+                if (onMiddleGrid) {
+                    m_middleGridMembers.push_back(footing);
+                }
             }
             if (j > 0) {
-                placeBeam(m_project, m_beamType, head - XYZ{0, kBayWidth, 0}, head);
+                const ElementId beam = placeBeam(m_project, m_beamType, head - XYZ{0, kBayWidth, 0}, head);
+                if (onMiddleGrid) {
+                    m_middleGridMembers.push_back(beam);
+                }
             }
             if (i > 0) {
                 const ElementId beam = placeBeam(m_project, m_beamType, head - XYZ{kBayWidth, 0, 0}, head);

@@ -27,6 +27,8 @@ public:
     ElementId middleBeam() const { return m_middleBeam; }
     ElementId middleColumn() const { return m_middleColumn; }
     ElementId middleGrid() const { return m_middleGrid; }
+    /// What moves with the middle grid: the columns on it, their footings and the beams along it.
+    const Arr<ElementId>& middleGridMembers() const { return m_middleGridMembers; }
 
 private:
     void addGrids();
@@ -42,6 +44,7 @@ private:
     ElementId m_middleBeam;
     ElementId m_middleColumn;
     ElementId m_middleGrid;
+    Arr<ElementId> m_middleGridMembers;
 };
 
 }  // namespace trabeon
