@@ -15,6 +15,7 @@
 #include "app/Application.h"
 #include "app/ColumnSchedules.h"
 #include "app/Settings.h"
+#include "app/Supports.h"
 #include "app/Views.h"
 #include "app/Worksharing.h"
 #include "column_schedule/DBViewGraphSchedColumn.h"
@@ -60,6 +61,30 @@ void untimed(State& state, Work work) {
     state.ResumeTiming();
 }
 
+/// The members that the support check warns of, by their analytical models: those that may not be held up, and those
+/// that hold each other up in a ring.
+IdSet warnedUnsupported(const Project& project) {
+    IdSet models;
+    for (const StandingWarning& warning : warningsOf(project)) {
+        if (warning.type == WarningType::mayNotBeSupported || warning.type == WarningType::supportCycle) {
+            models.insert(warning.elements.begin(), warning.elements.end());
+        }
+    }
+    return models;
+}
+
+/// The automatic support check has every member of the frame in hand, and warns of none.
+bool everyMemberSupported(SteelFrame& frame) {
+    const AnalyticalSupportTracker* tracker =
+        AnalyticalTrackUtil::getAnalyticalSupportTracker(frame.project().document());
+    return tracker && static_cast<int>(tracker->getSupportMap().size()) >= frame.memberCount() &&
+           warnedUnsupported(frame.project()).empty();
+}
+
+XYZ centreOf(const Project& project, ElementId id) {
+    return project.get(id).getBoundingBox().center();
+}
+
 std::filesystem::path scratchFile() {
     return std::filesystem::temp_directory_path() / ("trabeon_bench_" + std::to_string(getpid()) + ".brelm");
 }
@@ -72,34 +97,75 @@ void build(State& state) {
     for (auto _ : state) {
         frame.emplace(state.range(0), state.range(1));
     }
+    check(state, everyMemberSupported(*frame), "A member of the frame is not supported.");
     reportTimeForEach(state, "per_member", frame->memberCount());
     state.counters["bytes_per_member"] = static_cast<double>(heapInUse() - heapBefore) / frame->memberCount();
 }
 
-/// Times the edit, and takes it back after each round.
-template <class Edit>
-void timeEdit(State& state, Edit edit) {
+/// Times the edit, and takes it back after each round. `edited` tells, before the first round's undo, whether the edit
+/// did what it should; once every round is undone, every member is held up again.
+template <class Edit, class Edited>
+void timeEdit(State& state, Edit edit, Edited edited, const char* otherwise) {
     SteelFrame& frame = frameOf(state);
+    bool done = true;
+    bool first = true;
     for (auto _ : state) {
         edit(frame);
-        untimed(state, [&] { frame.project().undo(); });
+        untimed(state, [&] {
+            done &= !std::exchange(first, false) || edited();
+            frame.project().undo();
+        });
     }
+    check(state, done, otherwise);
+    check(state, everyMemberSupported(frame), "A member of the frame is not supported after the undo.");
 }
 
+constexpr XYZ kBeamShift{0, 5, 0};
+
 void shiftBeam(SteelFrame& frame) {
-    frame.project().move(frame.middleBeam(), {0, 5, 0});
+    frame.project().move(frame.middleBeam(), kBeamShift);
 }
 
 void moveBeam(State& state) {
-    timeEdit(state, shiftBeam);
+    SteelFrame& frame = frameOf(state);
+    const XYZ before = centreOf(frame.project(), frame.middleBeam());
+    timeEdit(
+        state, shiftBeam,
+        [&] {
+            // Its ends now frame into the beams across the bay.
+            return vecDist(centreOf(frame.project(), frame.middleBeam()), before + kBeamShift) < 1e-9 &&
+                   everyMemberSupported(frame);
+        },
+        "The beam did not move, or is not held up where it went.");
 }
 
+constexpr XYZ kColumnShift{0.25, 0, 0};
+
 void moveColumn(State& state) {
-    timeEdit(state, [](SteelFrame& frame) { frame.project().move(frame.middleColumn(), {0.25, 0, 0}); });
+    SteelFrame& frame = frameOf(state);
+    const XYZ before = centreOf(frame.project(), frame.middleColumn());
+    timeEdit(
+        state, [](SteelFrame& frame) { frame.project().move(frame.middleColumn(), kColumnShift); },
+        [&] {
+            // The beams at its head still rest on it.
+            return vecDist(centreOf(frame.project(), frame.middleColumn()), before + kColumnShift) < 1e-9 &&
+                   everyMemberSupported(frame);
+        },
+        "The column did not move, or the beams at its head are not held up by it.");
 }
 
 void deleteColumn(State& state) {
-    timeEdit(state, [](SteelFrame& frame) { frame.project().remove(frame.middleColumn()); });
+    SteelFrame& frame = frameOf(state);
+    const ElementId model = frame.project().get(frame.middleColumn()).getAnalyticalModelId();
+    timeEdit(
+        state, [](SteelFrame& frame) { frame.project().remove(frame.middleColumn()); },
+        [&] {
+            // The beams that met on its head still hold each other up there, and rest on columns at their other ends.
+            const Project& project = frame.project();
+            return !project.contains(frame.middleColumn()) && !project.contains(model) &&
+                   warnedUnsupported(project).empty();
+        },
+        "The column or its analytical model is not gone, or a member is left hanging.");
 }
 
 /// The moves made and undone before the timed ones. A frame's first grid move grows the heap by what the move's passes
@@ -252,10 +318,13 @@ void moveNode(State& state) {
 
 void undo(State& state) {
     SteelFrame& frame = frameOf(state);
+    const XYZ before = centreOf(frame.project(), frame.middleBeam());
     for (auto _ : state) {
         untimed(state, [&] { shiftBeam(frame); });
         frame.project().undo();
     }
+    check(state, vecDist(centreOf(frame.project(), frame.middleBeam()), before) < 1e-9 && everyMemberSupported(frame),
+          "The undo did not bring the beam back onto its columns.");
 }
 
 void save(State& state) {
@@ -265,6 +334,10 @@ void save(State& state) {
     }
     reportTimeForEach(state, "per_member", frame.memberCount());
     state.counters["file_bytes_per_member"] = static_cast<double>(file_size(scratchFile())) / frame.memberCount();
+    check(
+        state,
+        Application().open(scratchFile()).document().getElementCount() == frame.project().document().getElementCount(),
+        "The saved file holds other elements than the model.");
     remove(scratchFile());
 }
 
