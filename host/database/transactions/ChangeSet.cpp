@@ -1,6 +1,7 @@
 #include "database/transactions/ChangeSet.h"
 
 #include <algorithm>
+#include <array>
 #include <ranges>
 #include <utility>
 
@@ -124,29 +125,25 @@ void ChangeSet::letGoOfElements() noexcept {
     // The first 640 bytes hold the whole object of most members.
     constexpr std::size_t kAhead = 16;
     constexpr std::size_t kBytesFetched = 640;
-    Element* waiting[kAhead];
+    std::array<Owner<Element>, kAhead> waiting;
     std::size_t taken = 0;
     const auto take = [&](Owner<Element>& owner) {
-        Element* element = owner.release();
-        if (!element) {
+        if (!owner) {
             return;
         }
-        const char* bytes = reinterpret_cast<const char*>(element);
+        const char* bytes = reinterpret_cast<const char*>(owner.get());
         for (std::size_t offset = 0; offset < kBytesFetched; offset += kCacheLineBytes) {
             __builtin_prefetch(bytes + offset);
         }
-        Element*& slot = waiting[taken++ % kAhead];
-        if (taken > kAhead) {
-            delete slot;
-        }
-        slot = element;
+        // Its place holds the object fetched so many before, which goes now.
+        waiting[taken++ % kAhead] = std::move(owner);
     };
     for (auto& [id, change] : m_elements) {
         take(change.otherState);
         take(change.parked);
     }
     for (std::size_t at = taken > kAhead ? taken - kAhead : 0; at < taken; ++at) {
-        delete waiting[at % kAhead];
+        waiting[at % kAhead].reset();
     }
     m_elements.clear();
 }
