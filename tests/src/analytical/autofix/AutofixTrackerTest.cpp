@@ -110,6 +110,77 @@ TEST_F(Tracker, ARecordChangesWhenItHasOrLosesAChainOrItsLeaderMoves) {
     EXPECT_TRUE(Ref::compareForChange(&led, &other, none));
 }
 
+TEST_F(Tracker, ARecordsPartsChangeOnlyThroughACellThatHasAnElementAndOnlyWhereTheyDiffer) {
+    using Ref = AnalyticalChainRef;
+    const ElementId post = column(0, 0);
+    const AnalyticalCell& owner = *AnalyticalCell::getCell(doc(), post);
+    const ElementId seven{7};
+    const ElementId eight{8};
+    const ElementId nine{9};
+    project.edit("Record", [&] {
+        Ref ref(0, seven, Ref::Members{seven, eight});
+        ref.setChainTag(owner, 3);
+        ref.setChainLeaderId(owner, eight);
+        ref.addChainMember(owner, nine);
+        ref.addChainMember(owner, nine);
+        ref.removeChainMember(owner, seven);
+        ref.removeChainMember(owner, seven);
+        EXPECT_EQ(ref, Ref(3, eight, Ref::Members{eight, nine}));
+        ref.clearChainMembers(owner);
+        EXPECT_TRUE(ref.getChainMembers().empty());
+        ref.setChainMembers(owner, Ref::Members{seven});
+        EXPECT_EQ(ref, Ref(3, eight, Ref::Members{seven}));
+
+        // A cell that no element holds changes nothing.
+        const AnalyticalColumnCell loose;
+        ref.setChainTag(loose, 5);
+        ref.setChainLeaderId(loose, seven);
+        ref.addChainMember(loose, nine);
+        ref.removeChainMember(loose, seven);
+        ref.setChainMembers(loose, Ref::Members{});
+        EXPECT_EQ(ref, Ref(3, eight, Ref::Members{seven}));
+        ref.clearChainMembers(loose);
+        EXPECT_EQ(ref.getChainMembers(), Ref::Members{seven});
+    });
+}
+
+TEST_F(Tracker, AnIdLeavesEveryRecordOrARecordGoesWholeAndAColumnLeadsInPlanAsAPhysicalOrAnAnalyticalColumn) {
+    const ElementId post = column(0, 0);
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const ElementId follower{40};
+    const ElementId leader{41};
+    project.edit("Records", [&] {
+        AnalyticalLeaderData follows(follower);
+        follows.addLeaders(true, {post, modelId(post), modelId(girder), ground});
+        follows.addLeader(false, modelId(post));
+        tracker().addEntryToAutofixMap(follower, follows);
+        AnalyticalLeaderData leads(leader);
+        leads.addFollower(true, modelId(post));
+        leads.addFollower(false, follower);
+        tracker().addEntryToAutofixMap(leader, leads);
+    });
+    // The beam's model and the level lead the record in plan too, but neither is a column.
+    EXPECT_EQ(tracker().getAutofixColumnLeaderIds(follower), (IdSet{post, modelId(post)}));
+    EXPECT_TRUE(tracker().getAutofixColumnLeaderIds(leader).empty());
+    EXPECT_TRUE(tracker().getAutofixColumnLeaderIds(ElementId{42}).empty());
+
+    project.edit("Forget the column's model", [&] { tracker().removeElementFromAllAutofixMapEntries(modelId(post)); });
+    const AnalyticalLeaderData& follows = *tracker().getAnalyticalLeaderData(follower);
+    EXPECT_EQ(IdSet(follows.getLeaders(true).begin(), follows.getLeaders(true).end()),
+              (IdSet{post, modelId(girder), ground}));
+    EXPECT_TRUE(follows.getLeaders(false).empty());
+    const AnalyticalLeaderData& leads = *tracker().getAnalyticalLeaderData(leader);
+    EXPECT_TRUE(leads.getFollowers(true).empty());
+    EXPECT_TRUE(leads.hasFollower(false, follower));
+
+    project.edit("Drop a record", [&] {
+        tracker().removeEntryFromAutofixMap(leader);
+        tracker().removeEntryFromAutofixMap(ElementId{42});
+    });
+    EXPECT_EQ(tracker().getAnalyticalLeaderData(leader), nullptr);
+    EXPECT_NE(tracker().getAnalyticalLeaderData(follower), nullptr);
+}
+
 TEST_F(Tracker, AChainThatLosesItsLeaderHasNoneAndTheBoxOfTheRest) {
     allowChainStatusWarnings();
     const ElementId lower = modelId(column(0, 0));
