@@ -7,6 +7,7 @@
 #include "analytical/cells/AnalyticalRigidLinks.h"
 #include "analytical/cells/AnalyticalWallCell.h"
 #include "analytical/chains/AnalyticalChainRef.h"
+#include "analytical/tracking/AnalyticalPretouchHelper.h"
 #include "app/Settings.h"
 #include "app/Sketching.h"
 #include "app/Supports.h"
@@ -472,6 +473,50 @@ TEST_F(Cells, RigidLinksKeepOnlyMembersThatHaveModels) {
     links.upgradePhysicalToAnalytical(doc(), nullptr);
     EXPECT_FALSE(links.updateElemIds({modelId(post)}));
     EXPECT_TRUE(links.isColumnToBeamMap());
+}
+
+TEST_F(Cells, RigidLinksLetGoOfDeletedColumnsAndAnnounceTheirOwnerOnlyWhenOneGoes) {
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    AnalyticalRigidLinks links({ElementId{3}, ElementId{5}, ElementId{8}}, true);
+    const IdPredicate none = [](ElementId) { return false; };
+    const IdPredicate odd = [](ElementId id) { return id.value() % 2 != 0; };
+    project.edit("Links", [&] {
+        AnalyticalPretouchHelper untouched(&doc(), modelId(girder));
+        EXPECT_FALSE(links.deleteColumns(none, untouched));
+        EXPECT_FALSE(untouched.isDone());
+        AnalyticalPretouchHelper pretouch(&doc(), modelId(girder));
+        EXPECT_TRUE(links.deleteColumns(odd, pretouch));
+        EXPECT_TRUE(pretouch.isDone());
+    });
+    EXPECT_EQ(links.getElemIds(), IdSet{ElementId{8}});
+    EXPECT_TRUE(links.updateElemIds({ElementId{2}, ElementId{4}}));
+    EXPECT_EQ(links.getElemIds(), (IdSet{ElementId{2}, ElementId{4}}));
+}
+
+TEST_F(Cells, ABeamsMidLeadersOfRigidLinksChangeOnlyWhereTheyDifferAndUndoGivesThemBack) {
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const ElementId left = column(0, 0);
+    const ElementId right = column(20, 0);
+    const auto framing = [&]() -> AnalyticalFramingCell& {
+        return dynamic_cast<AnalyticalFramingCell&>(*AnalyticalCell::getCellFW(&doc().require(girder)));
+    };
+    project.edit("Mid leaders", [&] {
+        framing().addRigidLinkMidLeader(modelId(left));
+        framing().addRigidLinkMidLeader(modelId(right));
+        framing().addRigidLinkMidLeader(modelId(left));
+    });
+    EXPECT_EQ(cell(girder).getRigidLinkMidLeaders(), (IdSet{modelId(left), modelId(right)}));
+    project.edit("Fewer", [&] {
+        EXPECT_FALSE(framing().removeRigidLinkMidLeaders({ground}));
+        EXPECT_TRUE(framing().removeRigidLinkMidLeaders({modelId(left), ground}));
+    });
+    EXPECT_EQ(cell(girder).getRigidLinkMidLeaders(), IdSet{modelId(right)});
+    project.edit("None", [&] { framing().clearRigidLinkMidLeaders(); });
+    EXPECT_TRUE(cell(girder).getRigidLinkMidLeaders().empty());
+    project.undo();
+    EXPECT_EQ(cell(girder).getRigidLinkMidLeaders(), IdSet{modelId(right)});
+    project.undo();
+    EXPECT_EQ(cell(girder).getRigidLinkMidLeaders(), (IdSet{modelId(left), modelId(right)}));
 }
 
 TEST_F(Cells, ABeamsModelWaitsForTheColumnsAtItsEndsThroughItsLeadersAndItsSupports) {
