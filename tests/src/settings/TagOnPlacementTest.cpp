@@ -11,6 +11,7 @@
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/drivers/CurveDriver.h"
 #include "essentials/views/DBView.h"
+#include "families/StructuralEnums.h"
 #include "families/instances/FamilyInstance.h"
 #include "geometry/curves/GLine.h"
 #include "settings/TagOnPlacementMap.h"
@@ -23,6 +24,23 @@ class TagOnPlacement : public ModelTest {
 protected:
     TagOnPlacementMap& choices = TagOnPlacementMap::instance();
 };
+
+TEST_F(TagOnPlacement, OnlyBeamsBracesAndColumnsHaveAKeyOfTheirOwn) {
+    const std::pair<StructType, TagOnPlacementKey> keyed[] = {
+        {StructType::Beam, TagOnPlacementKey::Beams},
+        {StructType::Brace, TagOnPlacementKey::Braces},
+        {StructType::Column, TagOnPlacementKey::Columns},
+    };
+    for (const auto& [type, key] : keyed) {
+        EXPECT_EQ(TagOnPlacementMap::structTypeToTagOnPlacementKey(type), key);
+    }
+    for (const StructType type : {StructType::NonStructural, StructType::Footing, StructType::UnknownFraming}) {
+        const std::size_t before = debugWarningsRaised();
+        expectDebugWarning("this StructType doesn't have corresponding tag on placement key");
+        EXPECT_EQ(TagOnPlacementMap::structTypeToTagOnPlacementKey(type), TagOnPlacementKey::None);
+        EXPECT_EQ(debugWarningsRaised(), before + 1);
+    }
+}
 
 TEST_F(TagOnPlacement, ABeamSystemTagsItselfOrItsBeams) {
     constexpr TagOnPlacementKey kSystems = TagOnPlacementKey::BeamSystems;
