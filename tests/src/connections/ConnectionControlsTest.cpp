@@ -125,6 +125,23 @@ TEST_F(ConnectionControls, AHighlightedTabletOffersNoClickAndATabletMovesItsMemb
     EXPECT_TRUE(findControlCommands(*graphics).empty());
 }
 
+TEST_F(ConnectionControls, ATabletTakesANewOriginOnlyWhereItDiffersByMoreThanARelativeTolerance) {
+    auto tablet = StructConnOrderTablet(doc(), id, 1, &project.get<DBView>(plan));
+    const XYZ origin = tablet.getTabletOrigin();
+    ASSERT_EQ(origin, (XYZ{0.72, 0, 10}));
+    project.edit("Move", [&] {
+        // A billionth of a foot is within the tolerance, about a hundred-millionth of the origin's distance out.
+        tablet.setTabletOrigin(origin + XYZ{1e-9, 0, 0});
+        EXPECT_EQ(tablet.getTabletOrigin(), origin);
+        tablet.setTabletOrigin(origin + XYZ{1e-6, 0, 0});
+        EXPECT_EQ(tablet.getTabletOrigin(), (origin + XYZ{1e-6, 0, 0}));
+        // Near the project's origin only a point that stands further from it than a billionth counts as another.
+        tablet.setTabletOrigin({0, 0, 0});
+        tablet.setTabletOrigin({1e-10, 0, 0});
+        EXPECT_EQ(tablet.getTabletOrigin(), (XYZ{0, 0, 0}));
+    });
+}
+
 TEST_F(ConnectionControls, ACheckBoxShowsAndSwitchesTheSymbolOfItsMember) {
     ConnElemCheckControl box(doc(), id, beam, {1, 0, 10});
     EXPECT_TRUE(box.isEnabled());
