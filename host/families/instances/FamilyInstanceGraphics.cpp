@@ -2,6 +2,7 @@
 
 #include "database/ADocument.h"
 #include "database/RejectedViewRules.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/GeomStepList.h"
 #include "database/steel/SteelElementCellBase.h"
 #include "essentials/views/DBView3d.h"
@@ -94,7 +95,10 @@ Err FamilyInstance::finishOrGetParents(Arr<Atom>* parents) {
     Owner<GRep> graphics = createBaseGRep();
     GNode& geometry = *graphics->attachSubNode(makeFamilyGeometryNode());
     if (m_userData) {
-        m_userData->setGStyleIdForStructUsage(geometry);
+        // The structural module styles a beam's or a brace's geometry by the member's usage.
+        if (DLLAccess_Trabeon::isLoaded()) {
+            DLLAccess_Trabeon::getInstance().setGStyleIdForStructUsage(*this, geometry);
+        }
         for (Owner<GGroup>& group : m_userData->onFinish()) {
             graphics->attachSubNode(std::move(group));
         }

@@ -8,10 +8,13 @@
 #include "app/Views.h"
 #include "database/categories/CategoryTable.h"
 #include "database/ids/CategoryId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/annotation/SpotElevation.h"
 #include "essentials/views/DBView.h"
 #include "families/drivers/StructCurveDriverBase.h"
+#include "families/instances/FamilyInstance.h"
 #include "geometry/curves/GLine.h"
+#include "graphics/GGroup.h"
 #include "graphics/GInstance.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
@@ -196,6 +199,30 @@ TEST_F(Sticks, ALeaderTakesTheHighestOutlineCurveOrElseTheStick) {
     const Owner<GCurve> inSpace = framing.getCurveForLeaderHelper(project.get<DBView>(view3d), std::nullopt, false);
     ASSERT_TRUE(inSpace);
     EXPECT_TRUE(isNear(inSpace->getEnd(0), {0, 0, 0}));
+}
+
+TEST_F(Sticks, AMembersOwnGeometryTakesTheStyleOfItsUsageAndAUsageWithoutSubCategoryLeavesItAlone) {
+    const ElementId girder = placeBeam(project, steel, {0, 0, 0}, {20, 0, 0});
+    project.set(girder, ParamId::structuralUsage, static_cast<int>(StructuralInstanceUsage::Girder));
+    const auto geometryOf = [&](ElementId id) -> const GNode& {
+        const GRep& graphics = *project.get(id).getGRep();
+        for (const Owner<GNode>& node : graphics.getSubNodes()) {
+            if (node->getTag() == FamilyInstance::getGInstanceId()) {
+                return *node;
+            }
+        }
+        throw std::logic_error("no geometry of the family");
+    };
+    EXPECT_EQ(geometryOf(girder).getGStyleId(), doc().getCategoryTable().getGStyleId(CategoryId::girders));
+
+    // A member made by another program may carry any usage; a wall's has no sub-category among members.
+    const auto& member = project.get<FamilyInstance>(girder);
+    auto node = std::make_unique<GGroup>(FamilyInstance::getGInstanceId());
+    node->setGStyleId(ElementId{5});
+    expectDebugWarning("No subcat for StructUsage");
+    project.edit("Usage", [&] { doc().require<FamilyInstance>(girder).setStructUsage(StructuralInstanceUsage::Wall); });
+    DLLAccess_Trabeon::getInstance().setGStyleIdForStructUsage(member, *node);
+    EXPECT_EQ(node->getGStyleId(), ElementId{5});
 }
 
 TEST_F(Sticks, ASpotElevationTellsTheTopOrTheBottom) {
