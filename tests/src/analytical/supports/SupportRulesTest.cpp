@@ -474,6 +474,32 @@ TEST_F(SupportRules, ABraceHangsFromABeamAndRestsOnAFooting) {
     EXPECT_FALSE(unsupported().contains(diagonal));
 }
 
+TEST_F(SupportRules, AColumnStandsAndABraceRisesOnAWallFoundation) {
+    const ElementId foundation = stripFooting(wall({0, 0, 0}, {20, 0, 0}));
+    const auto onFoundation = [&](ElementId member) {
+        Arr<Expected> found;
+        std::ranges::copy_if(records(member), std::back_inserter(found),
+                             [&](const Expected& record) { return record.supporter == foundation; });
+        return found;
+    };
+    // The column's base lies on the foundation's curve: a point at its base.
+    const Arr<Expected> post = onFoundation(column({8, 0, 0}));
+    ASSERT_EQ(post.size(), 1u);
+    EXPECT_EQ(post[0].type, Point);
+    EXPECT_EQ(post[0].priority, P1);
+    EXPECT_LT(vecDist(post[0].point, {8, 0, 0}), 1e-6);
+    // The brace meets the curve below its upper end, so that the foundation carries it: along the whole curve.
+    const Arr<Expected> rising = onFoundation(brace({12, 0, 0}, {12, 10, 10}));
+    ASSERT_EQ(rising.size(), 1u);
+    EXPECT_EQ(rising[0].type, Curve);
+    EXPECT_EQ(rising[0].priority, P2);
+    EXPECT_LT(vecDist(rising[0].point, {0, 0, 0}), 1e-6);
+    // A brace that only touches the curve with its upper end hangs there.
+    const Arr<Expected> hanging = onFoundation(brace({4, 10, -10}, {4, 0, 0}));
+    ASSERT_EQ(hanging.size(), 1u);
+    EXPECT_EQ(hanging[0].priority, P3);
+}
+
 TEST_F(SupportRules, AColumnStandsOnTheTopOfAnInPlaceFooting) {
     const ElementId pad = inPlaceFooting({5, 5, 0});
     project.move(pad, {10, 0, 0});
