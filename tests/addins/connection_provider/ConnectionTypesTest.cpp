@@ -581,6 +581,23 @@ TEST_F(ConnectionTypes, TheRegistryHoldsOneValidProvider) {
         "There is no valid Connections Provider registered."));
 }
 
+TEST_F(ConnectionTypes, TheRegistryAsksTheProviderWhichOfItsTypesItChecksUntilItTurnsInvalid) {
+    const auto checks = [](const GUIDvalue& guid) -> std::optional<bool> {
+        StructuralConnectionTypeInfoData data(guid);
+        if (!StructuralConnectionsProviderRegistry::hasConnectionCodeCheckingSupport(&data)) {
+            return std::nullopt;
+        }
+        return data.getCodeChecking();
+    };
+    EXPECT_EQ(checks(Types::basePlate), true);
+    EXPECT_EQ(checks(Types::clip), false);
+    EXPECT_EQ(checks(GUIDvalue{"9E2D4C61-0B7A-4F3E-8D21-5C6B7A8F9E01"}), std::nullopt) << "no type of the provider";
+    EXPECT_TRUE(throws<ArgumentNullException>(
+        [] { StructuralConnectionsProviderRegistry::hasConnectionCodeCheckingSupport(nullptr); }));
+    provider.invalidate();
+    EXPECT_EQ(checks(Types::basePlate), std::nullopt);
+}
+
 TEST_F(ConnectionTypes, ACreationScopeEndsWithItsDocument) {
     {
         Project other = app.newProject();
