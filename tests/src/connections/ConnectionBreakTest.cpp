@@ -255,5 +255,26 @@ TEST_F(ConnectionBreak, APartJoinsAndLeavesAConnectionByItsPick) {
     EXPECT_EQ(members(other), (Arr<InputMemberId>{whole(column), InputMemberId(clip, kPlate)}));
 }
 
+// By its element a part goes with every other member of that element; by the member, only the member that is equal.
+TEST_F(ConnectionBreak, AConnectionLetsGoOfAPartByItsElementOrByTheMemberAndRefusesWhatIsNoMember) {
+    const ElementId other = placeGenericConnection(project, {column, beam});
+    const Pick plate = *SubelementHelper::createHelper(doc().require(clip))->getSubelementPick(kPlate);
+    addConnectionMembers(project, other, Arr<Pick>{plate});
+    const Arr<InputMemberId> all{whole(column), whole(beam), InputMemberId(clip, kPlate)};
+    ASSERT_EQ(members(other), all);
+    const auto remove = [&](const auto& ids) {
+        project.edit("Remove", [&] { doc().require<StructuralConnectionHandler>(other).removeElementIds(ids); });
+    };
+
+    EXPECT_TRUE(refuses<ArgumentException>([&] { remove(Arr<InputMemberId>{whole(clip)}); }, "not permitted"));
+    remove(Arr<InputMemberId>{InputMemberId(clip, kPlate)});
+    EXPECT_EQ(members(other), (Arr<InputMemberId>{whole(column), whole(beam)}));
+    project.undo();
+    ASSERT_EQ(members(other), all);
+    remove(Arr<ElementId>{clip});
+    EXPECT_EQ(members(other), (Arr<InputMemberId>{whole(column), whole(beam)}));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { remove(Arr<ElementId>{clip}); }, "not permitted"));
+}
+
 }  // namespace
 }  // namespace trabeon
