@@ -40,6 +40,31 @@ TEST_F(ConsistencyCheck, ToleranceIsNeverZero) {
     EXPECT_EQ(getAnalyticalLinkAutofixTolerance(doc()), 0);
 }
 
+TEST_F(ConsistencyCheck, EachSwitchStartsAsANewDocumentHasItAndFollowsItsSetting) {
+    struct Switch {
+        bool (*read)(const ADocument&);
+        void (StructuralSettings::*set)(bool);
+        bool initially;
+    };
+    const Switch switches[] = {
+        {automaticSupportEnabled, &StructuralSettings::setAnalyticalModelAutoCheckMemberSupports, false},
+        {automaticConsistencyEnabled, &StructuralSettings::setAnalyticalModelAutoCheckConsistency, false},
+        {isSupportChainEnabled, &StructuralSettings::setAnalyticalModelCheckCircularReferences, true},
+        {isPhysicalAnalyticalEnabled, &StructuralSettings::setAnalyticalModelCheckDiscrepancy, true},
+        {isGapEnabled, &StructuralSettings::setAnalyticalModelCheckSupportDistance, true},
+        {isSlabBeamCheckEnabled, &StructuralSettings::setAnalyticalModelCheckBeamSlabDistance, true},
+        {isInstabilityEnabled, &StructuralSettings::setAnalyticalModelCheckInstability, true},
+        {isAdjustmentWarningEnabled, &StructuralSettings::setAnalyticalModelCheckAdjustment, true},
+    };
+    for (std::size_t i = 0; i < std::size(switches); ++i) {
+        const Switch& check = switches[i];
+        EXPECT_EQ(check.read(doc()), check.initially) << i;
+        changeStructuralSettings(project,
+                                 [&](StructuralSettings& settings) { (settings.*check.set)(!check.initially); });
+        EXPECT_EQ(check.read(doc()), !check.initially) << i;
+    }
+}
+
 TEST_F(ConsistencyCheck, AModelOnItsMemberDoesNotStrayHoweverThatIsCutBack) {
     const Arr<ElementId> members{
         column({0, 0, 0}),
