@@ -64,6 +64,31 @@ TEST_F(ScheduleLayout, ANewScheduleShowsEveryColumnInItsSquare) {
     EXPECT_FALSE(project.contains(table));
 }
 
+TEST_F(ScheduleLayout, TheViewsOwnSetterOfTheSquaresWidthLaysThemOutAsTheParameterDoesAndIgnoresAWidthAlmostTheSame) {
+    const auto layout = [&] {
+        Arr<std::optional<XYZ>> offsets;
+        for (const ElementId column : columns) {
+            offsets.push_back(moved(column));
+        }
+        return std::pair{table().lines, offsets};
+    };
+    const auto narrow = layout();
+    project.set(schedule, ParamId::scheduleMeshWidth, 1.0 / 6);
+    const auto byParameter = layout();
+    ASSERT_NE(byParameter, narrow);
+    project.undo();
+    ASSERT_EQ(layout(), narrow);
+
+    const auto setWidth = [&](double width) {
+        project.edit("Width", [&] { doc().require<DBViewGraphSchedColumn>(schedule).setMeshWidth(width); });
+    };
+    setWidth(1.0 / 6);
+    EXPECT_EQ(layout(), byParameter);
+    setWidth(1.0 / 6 + 1e-12);
+    EXPECT_EQ(view().getMeshWidth(), 1.0 / 6);
+    project.undo();
+    EXPECT_EQ(layout(), narrow);
+}
 TEST_F(ScheduleLayout, RowsWrapAndALastShortRowHasATitleOfItsOwn) {
     project.set(schedule, scheduleColumnsPerRow, 3);
     EXPECT_TRUE(isNear(*moved(a4), {-48, 0, -36}));
