@@ -94,6 +94,35 @@ TEST(HeldElementTest, ACopyOwnsItsOwnCurve) {
     EXPECT_EQ(copy.getCurve()->getEnd(1), (XYZ{1, 0, 0}));
 }
 
+TEST(HeldElementTest, EveryPointTakesTheWholeOffsetAndItsOwnWhereItHasOne) {
+    HeldElement record = fourPointRecord();
+    record.offsetWhole({0, 0, 1});
+    record.setRefOffsets({{1, 0, 0}, {0, 1, 0}});
+    EXPECT_EQ(record.getRefPointsWithOffsets(), (Arr<XYZ>{{1, 0, 1}, {1, 1, 1}, {2, 0, 1}, {3, 0, 1}}));
+    // Offsets that are almost the same are kept as they were.
+    record.setRefOffsets({{1 + 1e-12, 0, 0}, {0, 1, 0}});
+    EXPECT_EQ(record.getRefOffsets(), (Arr<XYZ>{{1, 0, 0}, {0, 1, 0}}));
+    record.setRefOffsets({});
+    EXPECT_EQ(record.getRefPointsWithOffsets(), (Arr<XYZ>{{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}}));
+}
+
+TEST(HeldElementTest, AnAssignedCopyOwnsItsOwnInstanceInfoAndCurve) {
+    HeldElement record = fourPointRecord();
+    record.acquireInstanceInfo(std::make_unique<HeldInstanceInfo>());
+    record.setCurve(std::make_unique<GLine>(XYZ{0, 0, 0}, XYZ{1, 0, 0}));
+    HeldElement copy({}, {}, ElementTypeKey::VerticalWeb);
+    copy = record;
+    const HeldInstanceInfo* info = record.getInstanceInfo();
+    record.acquireInstanceInfo(std::make_unique<HeldInstanceInfo>());
+    record.setCurve(nullptr);
+    ASSERT_NE(copy.getInstanceInfo(), nullptr);
+    EXPECT_NE(copy.getInstanceInfo(), info);
+    ASSERT_NE(copy.getCurve(), nullptr);
+    EXPECT_EQ(copy.getCurve()->getEnd(1), (XYZ{1, 0, 0}));
+    EXPECT_EQ(copy.getElemType(), ElementTypeKey::DiagonalWeb);
+    EXPECT_EQ(copy.getRefPoints(), fourPointRecord().getRefPoints());
+}
+
 TEST(ElemTypeInfoTest, AChangeIsMeasuredFromBeforeTheFirstChange) {
     ElemTypeInfo info(ElementTypeKey::TopChord, ElementId{10});
     info.setDefaultSymbolId(ElementId{11});
