@@ -3,6 +3,7 @@
 
 #include "column_schedule/DBViewGraphSchedColumn.h"
 #include "column_schedule/GCSLocations.h"
+#include "column_schedule/GCSTypes.h"
 #include "database/ADocument.h"
 #include "database/Setter.h"
 #include "database/ids/CategoryId.h"
@@ -85,8 +86,9 @@ const ParamTableInit kScheduleParams{[](ParamTable& table) {
 /// While a thread lists a view's parameters, a listing that this causes on the same thread adds nothing.
 thread_local bool listingScheduleParams = false;
 
+/// The public layer takes every value that the names of the kinds of text cover, the count among them.
 void checkAttrIdx(int attrIdx) {
-    if (attrIdx < 0 || attrIdx > GCSAttrCount) {
+    if (!getGCSAttrIdxName(attrIdx)) {
         throw ArgumentOutOfRangeException("attrIdx", "Please refer to GCSAttrIdx.");
     }
 }
