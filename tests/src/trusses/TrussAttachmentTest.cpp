@@ -25,6 +25,13 @@ protected:
     ElementId floor = placeFloor(project, floorType, XYZ(-5, -5, 9), XYZ(25, 5, 9));
 };
 
+TEST(TrussChordLocationNames, OnlyTheBottomAndTheTopChordHaveAName) {
+    EXPECT_STREQ(trussChordLocationName(static_cast<int>(TrussChordLocation::Bottom)), "Bottom");
+    EXPECT_STREQ(trussChordLocationName(static_cast<int>(TrussChordLocation::Top)), "Top");
+    EXPECT_EQ(trussChordLocationName(2), nullptr);
+    EXPECT_EQ(trussChordLocationName(-1), nullptr);
+}
+
 TEST_F(TrussAttachment, ATopChordAttachedToAFloorFollowsItsUndersideAndItsMoves) {
     attachTrussChord(project, truss, floor, TrussChordLocation::Top);
     ElementId host;
