@@ -654,6 +654,41 @@ TEST_F(CustomConnection, OnlyTheKneeBeingEditedMovesItsPartsAndKnowsItsComponent
     EXPECT_FALSE(movesWith(kneeId, kneePart.get()));
     EXPECT_FALSE(SteelConnectionUtil::isComponentOfEditedCustomConnection(doc(), plate));
 }
+// While a knee is edited only its components can be picked, besides the knee itself; while components are being
+// added, only what may become one.
+TEST_F(CustomConnection, WhileAKneeIsEditedOnlyItsComponentsOrWhileAddingOnlyItsCandidatesCanBePicked) {
+    const ElementId kneeId = knee();
+    const ElementId component = sketchPlate();
+    const ElementId candidate =
+        sketchPolygon(GeomObjectType::plate, {}, {{3, 3, 10}, {4, 3, 10}, {4, 4, 10}, {3, 4, 10}}).getElementId();
+    const ElementId apart = placeBeam(project, beamType, {30, 0, 10}, {50, 0, 10});
+    const ElementId generic = placeGenericConnection(project, {apart});
+    ASSERT_EQ(editCustomConnection(project, kneeId), Err::Ok);
+    addCustomConnectionComponents(project, {{component, -1}});
+    const auto picked = [&](ElementId id) {
+        select(project, id);
+        return selection(project).contains(id);
+    };
+
+    EXPECT_TRUE(picked(kneeId));
+    EXPECT_TRUE(picked(component));
+    // The knee's members and a connection that is no detailed one take no part; nor, while no component is being
+    // added, what is no component.
+    for (const ElementId id : {c, b1, generic, candidate, apart}) {
+        EXPECT_FALSE(picked(id)) << id;
+    }
+
+    StructuralConnectionCustomEditModeMgr& editing =
+        *StructuralConnectionCustomEditModeMgr::getStructConnectionCustomEditModeMgrForWrite(&doc());
+    editing.setEditorType(StructuralConnectionCustomEditModeMgr::EditorType::adding);
+    EXPECT_TRUE(picked(candidate));
+    EXPECT_TRUE(picked(apart));
+    EXPECT_FALSE(picked(component));
+    EXPECT_FALSE(picked(b1));
+    editing.setEditorType(StructuralConnectionCustomEditModeMgr::EditorType::none);
+    ASSERT_EQ(cancelCustomConnection(project), Err::Ok);
+}
+
 TEST_F(CustomConnection, WhileAKneeIsEditedNoConnectionOffersItsPartsAndOnlyTheKneesOwnPartsCanBePickedAsParts) {
     const ElementId other = clip({c, placeBeam(project, beamType, {0, 0, 10}, {-20, 0, 10})});
     const ElementId kneeId = knee();
