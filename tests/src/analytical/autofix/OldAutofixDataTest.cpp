@@ -91,5 +91,23 @@ TEST_F(OldAutofixData, ABeamThatStopsShortOfAColumnLinksToItRigidly) {
     EXPECT_TRUE(isNear(link->getEnd(1), {0.3, 0, 10}));
 }
 
+// A file may hold a column that asks for rigid links while the beam on it never took one, as one whose column a
+// newer release changed: the tracker's members take their generated links anew when asked.
+TEST_F(OldAutofixData, TheGeneratedLinksOfTheTrackedBeamsAreMadeAnewWhenAsked) {
+    const ElementId post = column(0, 0);
+    const ElementId girder = beam({0.3, 0, 10}, {20, 0, 10});
+    setAutofix(project, girder, false);
+    StoredDocument file(doc());
+    file.element(modelId(post)).set("m_rigidLinks", true);
+    continueWith(file.open());
+    ASSERT_EQ(model(girder).getCurves(AnalyticalCurveType::Slots)[2], nullptr);
+
+    project.edit("Links", [&] { AnalyticalTrackUtil::updateGeneratedAnalyticalLinks(doc()); });
+    const GCurve* link = model(girder).getCurves(AnalyticalCurveType::Slots)[2];
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(isNear(link->getEnd(0), {0, 0, 10}));
+    EXPECT_TRUE(isNear(link->getEnd(1), {0.3, 0, 10}));
+}
+
 }  // namespace
 }  // namespace trabeon
