@@ -3,7 +3,9 @@
 #include "../ModelledMembersTest.h"
 #include "analytical/geometry/HorizontalFaces.h"
 #include "analytical/supports/AnalyticalSupportHelper.h"
+#include "analytical/supports/AnalyticalSupportTracker.h"
 #include "analytical/supports/StructuralJoins.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Datums.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/sketches/CurveElem.h"
@@ -40,6 +42,33 @@ TEST_F(SupportToolbox, OnlySupportersThatStandWithTheMemberCount) {
         EXPECT_EQ(analyticalPhasesOverlap(member(girder), member(post)), row.overlap) << &row - cases;
         EXPECT_EQ(analyticalFilterSupportsByPhase(doc(), modelId(girder), infos).size(), row.overlap) << &row - cases;
     }
+}
+
+TEST_F(SupportToolbox, ARecordSetWholeIsKeptForItsMemberOrTakesThePlaceOfItsRecordAndTheInvalidIdHasNone) {
+    const ElementId post = column({0, 0, 0});
+    const ElementId neighbor = modelId(column({20, 0, 0}));
+    const auto tracker = [&] { return AnalyticalTrackUtil::getAnalyticalSupportTracker(doc()); };
+    ASSERT_NE(tracker(), nullptr);
+    // The automatic support check is off, so that the column has no record of its own yet.
+    ASSERT_EQ(tracker()->getAnalyticalSupportData(modelId(post)), nullptr);
+    AnalyticalSupportData unsupported;
+    unsupported.setSupported(false);
+    unsupported.setNeighbors({neighbor});
+    project.edit("Records", [&] {
+        tracker()->setAnalyticalSupportData(kInvalidId, unsupported);
+        tracker()->setAnalyticalSupportData(modelId(post), unsupported);
+    });
+    EXPECT_EQ(tracker()->getAnalyticalSupportData(kInvalidId), nullptr);
+    const AnalyticalSupportData* stored = tracker()->getAnalyticalSupportData(modelId(post));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_FALSE(stored->isSupported());
+    EXPECT_EQ(stored->getNeighbors(), Arr<ElementId>{neighbor});
+    project.edit("Again", [&] { tracker()->setAnalyticalSupportData(modelId(post), AnalyticalSupportData{}); });
+    EXPECT_TRUE(tracker()->getAnalyticalSupportData(modelId(post))->isSupported());
+    EXPECT_TRUE(tracker()->getAnalyticalSupportData(modelId(post))->getNeighbors().empty());
+    project.undo();
+    project.undo();
+    EXPECT_EQ(tracker()->getAnalyticalSupportData(modelId(post)), nullptr);
 }
 
 TEST_F(SupportToolbox, JoinsAreFoundFromBothSides) {
