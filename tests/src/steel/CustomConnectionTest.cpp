@@ -654,6 +654,22 @@ TEST_F(CustomConnection, OnlyTheKneeBeingEditedMovesItsPartsAndKnowsItsComponent
     EXPECT_FALSE(movesWith(kneeId, kneePart.get()));
     EXPECT_FALSE(SteelConnectionUtil::isComponentOfEditedCustomConnection(doc(), plate));
 }
+TEST_F(CustomConnection, AComponentIsFoundByItsPickAtItsPlaceAmongThePicksOfTheComponents) {
+    const ElementId kneeId = knee();
+    const StructuralConnectionHandler* knee = &connection(kneeId);
+    const OwnerArr<Pick> picks = CustomConnectionUtils::getCustomConnectionComponentPicks(knee);
+    ASSERT_GE(picks.size(), 2u);
+    for (std::size_t i = 0; i < picks.size(); ++i) {
+        EXPECT_EQ(CustomConnectionUtils::getCustomConnectionMemberPickPos(knee, std::make_unique<Pick>(*picks[i])),
+                  static_cast<int>(i));
+    }
+    const ElementId apart = placeBeam(project, beamType, {30, 0, 10}, {50, 0, 10});
+    EXPECT_EQ(CustomConnectionUtils::getCustomConnectionMemberPickPos(knee, std::make_unique<Pick>(apart)), -1);
+    EXPECT_EQ(CustomConnectionUtils::getCustomConnectionMemberPickPos(knee, std::make_unique<Pick>()), -1);
+    EXPECT_EQ(CustomConnectionUtils::getCustomConnectionMemberPickPos(knee, nullptr), -1);
+    EXPECT_EQ(CustomConnectionUtils::getCustomConnectionMemberPickPos(nullptr, std::make_unique<Pick>(*picks[0])), -1);
+}
+
 // While a knee is edited only its components can be picked, besides the knee itself; while components are being
 // added, only what may become one.
 TEST_F(CustomConnection, WhileAKneeIsEditedOnlyItsComponentsOrWhileAddingOnlyItsCandidatesCanBePicked) {
