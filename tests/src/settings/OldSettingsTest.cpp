@@ -60,6 +60,15 @@ TEST_F(OldSettings, AFileWithoutTheRecordsValuesGetsTheDefaultsUndivided) {
     EXPECT_NE(doc().getAppInfo<StructMgr>(), nullptr);
 }
 
+TEST_F(OldSettings, AFileOfThisVersionThatLostItsSettingsOpensWithNewOnesWithTheDefaults) {
+    changeStructuralSettings(project, [](StructuralSettings& settings) { settings.setSymbolicCutbackForColumn(0.5); });
+    StoredDocument file(doc());
+    file.removeElements<StructuralSettings>();
+    continueWith(file.open());
+    ASSERT_EQ(doc().getAll<StructuralSettings>().size(), 1u);
+    EXPECT_EQ(structuralSettings(project).getSymbolicCutbackForColumn(), 1.0 / 256);
+}
+
 TEST_F(OldSettings, TheElementThatTheRecordNamesIsRegisteredAndFilled) {
     const ElementId settingsId = structuralSettings(project).getId();
     StoredDocument file = storedAt(1500);
