@@ -77,6 +77,103 @@ TEST(SectionShapes, ACopyKeepsItsClassFieldsAndProperties) {
     EXPECT_FALSE(recognised.getAnalysisParams());
 }
 
+/// The fifteen analysis properties, in the order in which the constructors take them, as 101 to 115.
+testing::AssertionResult hasPropertiesFrom101(const StructuralSection& section) {
+    const double read[] = {section.getPrincipalAxesAngle(),
+                           section.getSectionArea(),
+                           section.getPerimeter(),
+                           section.getNominalWeight(),
+                           section.getMomentOfInertiaStrongAxis(),
+                           section.getMomentOfInertiaWeakAxis(),
+                           section.getElasticModulusStrongAxis(),
+                           section.getElasticModulusWeakAxis(),
+                           section.getPlasticModulusStrongAxis(),
+                           section.getPlasticModulusWeakAxis(),
+                           section.getTorsionalMomentOfInertia(),
+                           section.getTorsionalModulus(),
+                           section.getWarpingConstant(),
+                           section.getShearAreaStrongAxis(),
+                           section.getShearAreaWeakAxis()};
+    for (std::size_t i = 0; i < std::size(read); ++i) {
+        if (read[i] != 101.0 + static_cast<double>(i)) {
+            return testing::AssertionFailure() << "property " << i << " reads " << read[i];
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// Other modules make the shapes whole, with every dimension and property: each lands where its name says.
+TEST(SectionShapes, AShapeMadeWholeKeepsEachDimensionAndPropertyAsGiven) {
+    const StructuralSectionIWideFlange wide(0.5, 1, 0.05, 0.03, 0.02, 0.1, 0.2, 101, 102, 103, 104, 105, 106, 107, 108,
+                                            109, 110, 111, 112, 113, 114, 115, 0.8, 0.07, 0.06, 0.3, 0.35, 0.25, 0.021);
+    EXPECT_EQ(wide.getStructuralSectionShape(), StructuralSectionShape::IWideFlange);
+    EXPECT_EQ(wide.getWidth(), 0.5);
+    EXPECT_EQ(wide.getHeight(), 1);
+    EXPECT_EQ(wide.getFlangeThickness(), 0.05);
+    EXPECT_EQ(wide.getWebThickness(), 0.03);
+    EXPECT_EQ(wide.getWebFillet(), 0.02);
+    EXPECT_EQ(wide.getCentroidHorizontal(), 0.1);
+    EXPECT_EQ(wide.getCentroidVertical(), 0.2);
+    EXPECT_EQ(wide.getClearWebHeight(), 0.8);
+    EXPECT_EQ(wide.getFlangeToeOfFillet(), 0.07);
+    EXPECT_EQ(wide.getWebToeOfFillet(), 0.06);
+    EXPECT_EQ(wide.getBoltSpacing(), 0.3);
+    EXPECT_EQ(wide.getBoltSpacingTwoRows(), 0.35);
+    EXPECT_EQ(wide.getBoltSpacingBetweenRows(), 0.25);
+    EXPECT_EQ(wide.getBoltDiameter(), 0.021);
+    EXPECT_TRUE(hasPropertiesFrom101(wide));
+
+    const StructuralSectionRectangleHSS box(0.4, 0.6, 0.02, 0.018, 0.01, 0.03, 0.2, 0.3, 101, 102, 103, 104, 105, 106,
+                                            107, 108, 109, 110, 111, 112, 113, 114, 115);
+    EXPECT_EQ(box.getStructuralSectionShape(), StructuralSectionShape::RectangleHSS);
+    EXPECT_EQ(box.getWidth(), 0.4);
+    EXPECT_EQ(box.getHeight(), 0.6);
+    EXPECT_EQ(box.getWallNominalThickness(), 0.02);
+    EXPECT_EQ(box.getWallDesignThickness(), 0.018);
+    EXPECT_EQ(box.getInnerFillet(), 0.01);
+    EXPECT_EQ(box.getOuterFillet(), 0.03);
+    EXPECT_EQ(box.getCentroidHorizontal(), 0.2);
+    EXPECT_EQ(box.getCentroidVertical(), 0.3);
+    EXPECT_TRUE(hasPropertiesFrom101(box));
+
+    const StructuralSectionRoundHSS tube(0.5, 0.02, 0.018, 0.25, 0.26, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
+                                         111, 112, 113, 114, 115);
+    EXPECT_EQ(tube.getStructuralSectionShape(), StructuralSectionShape::RoundHSS);
+    EXPECT_EQ(tube.getDiameter(), 0.5);
+    EXPECT_EQ(tube.getWallNominalThickness(), 0.02);
+    EXPECT_EQ(tube.getWallDesignThickness(), 0.018);
+    EXPECT_EQ(tube.getCentroidHorizontal(), 0.25);
+    EXPECT_EQ(tube.getCentroidVertical(), 0.26);
+    EXPECT_TRUE(hasPropertiesFrom101(tube));
+
+    const StructuralSectionLAngle angle(0.3, 0.4, 0.02, 0.025, 0.01, 0.011, 0.08, 0.12, 101, 102, 103, 104, 105, 106,
+                                        107, 108, 109, 110, 111, 112, 113, 114, 115, 0.15, 0.1, 0.12, 0.019, 0.016,
+                                        0.012);
+    EXPECT_EQ(angle.getStructuralSectionShape(), StructuralSectionShape::LAngle);
+    EXPECT_EQ(angle.getWidth(), 0.3);
+    EXPECT_EQ(angle.getHeight(), 0.4);
+    EXPECT_EQ(angle.getFlangeThickness(), 0.02);
+    EXPECT_EQ(angle.getWebThickness(), 0.025);
+    EXPECT_EQ(angle.getWebFillet(), 0.01);
+    EXPECT_EQ(angle.getFlangeFillet(), 0.011);
+    EXPECT_EQ(angle.getCentroidHorizontal(), 0.08);
+    EXPECT_EQ(angle.getCentroidVertical(), 0.12);
+    EXPECT_EQ(angle.getBoltSpacingShorterFlange(), 0.12);
+    EXPECT_EQ(angle.getBoltDiameterLongerFlange(), 0.019);
+    EXPECT_EQ(angle.getBoltDiameterShorterFlange(), 0.016);
+    EXPECT_EQ(angle.getTopWebFillet(), 0.012);
+    EXPECT_TRUE(hasPropertiesFrom101(angle));
+
+    const StructuralSectionConcreteRectangle concrete(1.2, 2, 0.6, 1, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
+                                                      111, 112, 113, 114, 115);
+    EXPECT_EQ(concrete.getStructuralSectionShape(), StructuralSectionShape::ConcreteRectangle);
+    EXPECT_EQ(concrete.getWidth(), 1.2);
+    EXPECT_EQ(concrete.getHeight(), 2);
+    EXPECT_EQ(concrete.getCentroidHorizontal(), 0.6);
+    EXPECT_EQ(concrete.getCentroidVertical(), 1);
+    EXPECT_TRUE(hasPropertiesFrom101(concrete));
+}
+
 TEST(SectionShapes, GeneralShapesAndNames) {
     using Shape = StructuralSectionShape;
     using General = StructuralSectionGeneralShape;
