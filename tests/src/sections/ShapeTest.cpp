@@ -79,27 +79,17 @@ TEST(SectionShapes, ACopyKeepsItsClassFieldsAndProperties) {
 
 /// The fifteen analysis properties, in the order in which the constructors take them, as 101 to 115.
 testing::AssertionResult hasPropertiesFrom101(const StructuralSection& section) {
-    const double read[] = {section.getPrincipalAxesAngle(),
-                           section.getSectionArea(),
-                           section.getPerimeter(),
-                           section.getNominalWeight(),
-                           section.getMomentOfInertiaStrongAxis(),
-                           section.getMomentOfInertiaWeakAxis(),
-                           section.getElasticModulusStrongAxis(),
-                           section.getElasticModulusWeakAxis(),
-                           section.getPlasticModulusStrongAxis(),
-                           section.getPlasticModulusWeakAxis(),
-                           section.getTorsionalMomentOfInertia(),
-                           section.getTorsionalModulus(),
-                           section.getWarpingConstant(),
-                           section.getShearAreaStrongAxis(),
-                           section.getShearAreaWeakAxis()};
-    for (std::size_t i = 0; i < std::size(read); ++i) {
-        if (read[i] != 101.0 + static_cast<double>(i)) {
-            return testing::AssertionFailure() << "property " << i << " reads " << read[i];
+    const StructuralSectionAnalysisParams* params = section.getAnalysisParams();
+    if (!params) {
+        return testing::AssertionFailure() << "no properties";
+    }
+    for (std::size_t i = 0; i < params->values().size(); ++i) {
+        if (params->values()[i] != 101.0 + static_cast<double>(i)) {
+            return testing::AssertionFailure() << "property " << i << " reads " << params->values()[i];
         }
     }
-    return testing::AssertionSuccess();
+    return section.getShearAreaWeakAxis() == 115 ? testing::AssertionSuccess()
+                                                 : testing::AssertionFailure() << "the last property is not the last";
 }
 
 // Other modules make the shapes whole, with every dimension and property: each lands where its name says.
