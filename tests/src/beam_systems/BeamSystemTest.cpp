@@ -11,6 +11,7 @@
 #include "beam_systems/JoistSystem.h"
 #include "beam_systems/JoistSystemAttr.h"
 #include "beam_systems/JoistSystemGridLinesGStep.h"
+#include "beam_systems/LineSystem.h"
 #include "beam_systems/SlopeSupports.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
@@ -137,6 +138,35 @@ TEST_F(BeamSystemTest, createLaysThreeLockedBeamsHostedByTheSystem) {
     }
     EXPECT_EQ(project.parameter(id, ParamId::beamSystemBeamsOfSameType), ParameterValue(3));
     EXPECT_EQ(project.parameter(id, ParamId::beamSystemCenterlineSpacing), ParameterValue(6.0));
+}
+
+// A sketch is given its direction line through the middle of all that it holds, across the whole of it; a direction
+// that the sketch's plane cannot hold gives none.
+TEST_F(BeamSystemTest, aDirectionLineAddedToTheSketchRunsAcrossItsWholeExtentThroughItsMiddle) {
+    const ElementId id = createBase();
+    ElementId along;
+    for (const CurveElem* curve : systemOf(id).getSketch()->getCurveElems()) {
+        along = LineSystem::isDirectionCurve(curve) ? curve->getId() : along;
+    }
+    ASSERT_TRUE(along.isValid());
+    const std::size_t curves = systemOf(id).getSketch()->getCurveElems().size() - 1;
+    ElementId added;
+    project.edit("Direction", [&] {
+        doc().deleteElements(IdSet{along});
+        Sketch& sketch = *doc().require<JoistSystem>(id).getSketchForWrite();
+        EXPECT_EQ(LineSystem::addDirectionCurve(doc(), sketch, XYZ{0, 0, 1}), kInvalidId);
+        EXPECT_EQ(LineSystem::addDirectionCurve(doc(), sketch, XYZ{0, 0, 0}), kInvalidId);
+        EXPECT_EQ(sketch.getCurveElems().size(), curves);
+        added = LineSystem::addDirectionCurve(doc(), sketch, XYZ{2, 0, 0});
+    });
+    ASSERT_TRUE(added.isValid());
+    const std::array<XYZ, 2> ends = project.get<CurveElem>(added).getGeomCurve().getEnds();
+    EXPECT_TRUE(vecAlmostEqual(ends[0], {0, 6, kHeight})) << ends[0];
+    EXPECT_TRUE(vecAlmostEqual(ends[1], {20, 6, kHeight})) << ends[1];
+    EXPECT_TRUE(LineSystem::isDirectionCurve(&project.get(added)));
+    EXPECT_FALSE(LineSystem::isDirectionCurve(systemOf(id).getSketch()->getCurveElems().front()));
+    EXPECT_TRUE(LineSystem::isALineSystem(&systemOf(id)));
+    EXPECT_FALSE(LineSystem::isALineSystem(nullptr));
 }
 
 TEST_F(BeamSystemTest, itsParametersFollowItsRuleAndPlane) {
