@@ -61,6 +61,19 @@ Arr<StandingWarning> warningsOf(const Project& project) {
     return warnings;
 }
 
+IdSet membersWarnedUnsupported(const Project& project) {
+    IdSet members;
+    for (const StandingWarning& warning : warningsOf(project)) {
+        if (warning.type == WarningType::mayNotBeSupported || warning.type == WarningType::supportCycle) {
+            for (const ElementId id : warning.elements) {
+                const auto* model = project.document().get<AnalyticalModel>(id);
+                members.insert(model ? model->getElementId() : id);
+            }
+        }
+    }
+    return members;
+}
+
 Arr<FailureMessage> warningMessagesOf(const Project& project) {
     return PostedWarnings::of(project.document()).getMessages();
 }

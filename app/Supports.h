@@ -32,6 +32,9 @@ struct StandingWarning {
 
 /// The warnings that the document keeps for as long as they hold, by type and elements.
 Arr<StandingWarning> warningsOf(const Project& project);
+/// The members, by their own ids, that the support check warns of: those that may not be held up, and those that hold
+/// each other up in a ring.
+IdSet membersWarnedUnsupported(const Project& project);
 /// The same as the user reads them, in the order of their posting.
 Arr<FailureMessage> warningMessagesOf(const Project& project);
 

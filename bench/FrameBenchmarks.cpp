@@ -61,24 +61,12 @@ void untimed(State& state, Work work) {
     state.ResumeTiming();
 }
 
-/// The members that the support check warns of, by their analytical models: those that may not be held up, and those
-/// that hold each other up in a ring.
-IdSet warnedUnsupported(const Project& project) {
-    IdSet models;
-    for (const StandingWarning& warning : warningsOf(project)) {
-        if (warning.type == WarningType::mayNotBeSupported || warning.type == WarningType::supportCycle) {
-            models.insert(warning.elements.begin(), warning.elements.end());
-        }
-    }
-    return models;
-}
-
 /// The automatic support check has every member of the frame in hand, and warns of none.
 bool everyMemberSupported(SteelFrame& frame) {
     const AnalyticalSupportTracker* tracker =
         AnalyticalTrackUtil::getAnalyticalSupportTracker(frame.project().document());
     return tracker && static_cast<int>(tracker->getSupportMap().size()) >= frame.memberCount() &&
-           warnedUnsupported(frame.project()).empty();
+           membersWarnedUnsupported(frame.project()).empty();
 }
 
 XYZ centreOf(const Project& project, ElementId id) {
@@ -163,7 +151,7 @@ void deleteColumn(State& state) {
             // The beams that met on its head still hold each other up there, and rest on columns at their other ends.
             const Project& project = frame.project();
             return !project.contains(frame.middleColumn()) && !project.contains(model) &&
-                   warnedUnsupported(project).empty();
+                   membersWarnedUnsupported(project).empty();
         },
         "The column or its analytical model is not gone, or a member is left hanging.");
 }

@@ -514,19 +514,6 @@ void moveGrid(Office& office) {
               << " ft west and " << feet(eastNow) << " ft east of it.\n";
 }
 
-/// The members on which the support check left a warning.
-IdSet unsupportedMembers(const Project& project) {
-    IdSet members;
-    for (const StandingWarning& warning : warningsOf(project)) {
-        if (warning.type == WarningType::mayNotBeSupported || warning.type == WarningType::supportCycle) {
-            for (const ElementId id : warning.elements) {
-                members.insert(project.get<AnalyticalModel>(id).getElementId());
-            }
-        }
-    }
-    return members;
-}
-
 AString describeMember(const Project& project, ElementId id) {
     const auto& member = project.get<FamilyInstance>(id);
     const auto [start, end] = member.getEnds();
@@ -552,12 +539,12 @@ void deleteColumnAndUndo(Office& office) {
     const AString name = "the canopy's west post";
     const ElementId column = office.canopyPosts.front();
     checkMemberSupports(project);
-    const IdSet hangingBefore = unsupportedMembers(project);
+    const IdSet hangingBefore = membersWarnedUnsupported(project);
     IdSet alongWith = project.remove(column);
     alongWith.erase(column);
     checkMemberSupports(project);
     Arr<AString> hanging;
-    for (const ElementId id : unsupportedMembers(project)) {
+    for (const ElementId id : membersWarnedUnsupported(project)) {
         if (!hangingBefore.contains(id)) {
             hanging.push_back(describeMember(project, id));
         }
@@ -579,7 +566,7 @@ void deleteColumnAndUndo(Office& office) {
         std::cout << "  " << member << "\n";
     }
     checkMemberSupports(project);
-    if (!hangingBefore.empty() || !unsupportedMembers(project).empty()) {
+    if (!hangingBefore.empty() || !membersWarnedUnsupported(project).empty()) {
         throw std::runtime_error("Members still hang after the column came back.");
     }
     std::cout << "Undid the deletion: " << name << " stands again, and the check finds every member held up.\n";

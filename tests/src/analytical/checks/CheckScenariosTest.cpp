@@ -76,6 +76,7 @@ TEST_F(CheckScenarios, BeamsThatHoldEachOtherUpInARingAreFoundOnDemand) {
 
     EXPECT_TRUE(checkMemberSupports(project));
     EXPECT_EQ(warnings(WarningType::supportCycle), Arr<IdSet>{(IdSet{first, second, third})});
+    EXPECT_EQ(membersWarnedUnsupported(project), (IdSet{first, second, third}));
     EXPECT_EQ(lastJournalData(), "0 Unsupported, 1 Circular Support Chains");
 
     project.remove(second);
